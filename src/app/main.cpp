@@ -1,0 +1,10 @@
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) break;
+  }
+  std::printf("slots %s\n", SLOTS_VERSION);
+  return 0;
+}

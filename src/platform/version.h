@@ -1,0 +1,5 @@
+#pragma once
+
+namespace platform {
+const char* version();
+}  // namespace platform
