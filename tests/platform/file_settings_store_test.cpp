@@ -1,0 +1,258 @@
+#include "platform/file_settings_store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileSettingsStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold a '/'
+    root_ = fs::path(::testing::TempDir()) /
+            ("slots-settings-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(root_);
+    dir = root_ / "data";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path file() const { return dir / FileSettingsStore::kFileName; }
+  fs::path temp() const { return dir / FileSettingsStore::kTempFileName; }
+
+  std::set<std::string> filesInDir() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  fs::path dir;
+
+private:
+  fs::path root_;
+};
+
+TEST_F(FileSettingsStoreTest, MissingFolderIsCreatedAndStartsEmpty) {
+  FileSettingsStore store(dir);
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_EQ(store.keptAside(), std::nullopt);
+  EXPECT_EQ(store.filePath(), file());
+}
+
+TEST_F(FileSettingsStoreTest, SavedValuesComeBackWithTheirKinds) {
+  const std::vector<SettingEntry> values = {
+      {"", SettingValue(std::string("empty key"))},
+      {"coins", SettingValue(6000000)},
+      {"lowest", SettingValue(INT_MIN)},
+      {"highest", SettingValue(INT_MAX)},
+      {"name", SettingValue(std::string("Zoë \"the\" \\ player\n\t"))},
+      {"digits", SettingValue(std::string("42"))},
+      {"blank", SettingValue(std::string())},
+  };
+  {
+    FileSettingsStore store(dir);
+    for (const auto& [key, value] : values) {
+      if (const int* n = std::get_if<int>(&value)) store.setInt(key, *n);
+      else store.setString(key, std::get<std::string>(value));
+    }
+    ASSERT_TRUE(store.save());
+  }
+  FileSettingsStore reopened(dir);
+  std::vector<SettingEntry> expected = values;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(reopened.entries(), expected);
+  EXPECT_EQ(reopened.getInt("digits", -1), -1);
+  EXPECT_EQ(filesInDir(), std::set<std::string>{FileSettingsStore::kFileName});
+}
+
+TEST_F(FileSettingsStoreTest, OnlySavedChangesReachTheFile) {
+  {
+    FileSettingsStore store(dir);
+    store.setInt("kept", 1);
+    store.setInt("dropped", 2);
+    ASSERT_TRUE(store.save());
+    store.deleteKey("dropped");
+    store.setInt("unsaved", 3);
+  }
+  FileSettingsStore reopened(dir);
+  EXPECT_EQ(reopened.getInt("kept"), 1);
+  EXPECT_EQ(reopened.getInt("dropped"), 2);
+  EXPECT_FALSE(reopened.hasKey("unsaved"));
+}
+
+TEST_F(FileSettingsStoreTest, BadUtf8TextStillSaves) {
+  {
+    FileSettingsStore store(dir);
+    store.setString("name", "bad \xff byte");
+    store.setInt("coins", 7);
+    ASSERT_TRUE(store.save());
+  }
+  FileSettingsStore reopened(dir);
+  EXPECT_EQ(reopened.keptAside(), std::nullopt);
+  EXPECT_EQ(reopened.getInt("coins"), 7);
+  EXPECT_EQ(reopened.getString("name"), "bad \xEF\xBF\xBD byte");
+}
+
+class UnreadableFile : public FileSettingsStoreTest,
+                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableFile, IsKeptAsideAndAFreshStoreStarts) {
+  fs::create_directories(dir);
+  writeText(file(), GetParam());
+  FileSettingsStore store(dir);
+  EXPECT_TRUE(store.entries().empty());
+  ASSERT_TRUE(store.keptAside().has_value());
+  EXPECT_EQ(store.keptAside()->parent_path(), dir);
+  EXPECT_EQ(store.keptAside()->filename().string().rfind("settings.json.unreadable-", 0), 0u);
+  EXPECT_EQ(readText(*store.keptAside()), GetParam());
+  EXPECT_FALSE(fs::exists(file()));
+
+  store.setInt("coins", 5);
+  ASSERT_TRUE(store.save());
+  FileSettingsStore reopened(dir);
+  EXPECT_EQ(reopened.getInt("coins"), 5);
+  EXPECT_EQ(reopened.keptAside(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenOrForeign, UnreadableFile,
+                         ::testing::Values("", "{", "{\"coins\": 5", "not json", "[1, 2]",
+                                           "\"text\"", "42", "{\"coins\": 1.5}",
+                                           "{\"sound\": true}", "{\"coins\": null}",
+                                           "{\"coins\": 2147483648}",
+                                           "{\"coins\": -2147483649}",
+                                           "{\"coins\": 18446744073709551615}",
+                                           "{\"nested\": {}}", "{\"list\": []}"));
+
+TEST_F(FileSettingsStoreTest, KeepingAsideNeverOverwritesAnEarlierKeptFile) {
+  fs::create_directories(dir);
+  writeText(file(), "first damage");
+  const auto first = FileSettingsStore(dir).keptAside();
+  writeText(file(), "second damage");
+  const auto second = FileSettingsStore(dir).keptAside();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(readText(*first), "first damage");
+  EXPECT_EQ(readText(*second), "second damage");
+}
+
+TEST_F(FileSettingsStoreTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
+  fs::create_directories(dir);
+  writeText(file(), R"({"coins": 1})");
+  writeText(temp(), R"({"coins": 2, "tor)");
+  FileSettingsStore store(dir);
+  EXPECT_EQ(store.getInt("coins"), 1);
+  EXPECT_EQ(store.keptAside(), std::nullopt);
+  EXPECT_FALSE(fs::exists(temp()));
+}
+
+TEST_F(FileSettingsStoreTest, FailedSaveReportsFalseAndKeepsTheOldFile) {
+  {
+    FileSettingsStore store(dir);
+    store.setInt("coins", 1);
+    ASSERT_TRUE(store.save());
+  }
+  FileSettingsStore store(dir);
+  // A folder with content where the temporary file goes makes the write impossible.
+  fs::create_directories(temp() / "blocker");
+  store.setInt("coins", 2);
+  EXPECT_FALSE(store.save());
+  fs::remove_all(temp());
+  EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 1);
+}
+
+TEST_F(FileSettingsStoreTest, DataFolderBlockedByAFileFailsToSaveWithoutThrowing) {
+  fs::create_directories(dir.parent_path());
+  writeText(dir, "in the way");
+  FileSettingsStore store(dir);
+  EXPECT_TRUE(store.entries().empty());
+  store.setInt("coins", 1);
+  EXPECT_FALSE(store.save());
+}
+
+struct CrashCase {
+  SaveCrash crash;
+  bool newValuesSurvive;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* os) {
+  const char* names[] = {"WriteTemp", "SyncTemp", "Rename", "SyncDir"};
+  *os << names[static_cast<int>(c.crash.step)] << "+" << c.crash.bytesWritten;
+}
+
+class InterruptedSave : public FileSettingsStoreTest,
+                        public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(InterruptedSave, LeavesExactlyTheOldOrTheNewValues) {
+  {
+    FileSettingsStore store(dir);
+    store.setInt("coins", 100);
+    store.setString("name", "old");
+    store.setInt("onlyOld", 1);
+    ASSERT_TRUE(store.save());
+  }
+  {
+    FileSettingsStore crashing(dir, GetParam().crash);
+    crashing.setInt("coins", 250);
+    crashing.setString("name", "new");
+    crashing.deleteKey("onlyOld");
+    crashing.setInt("onlyNew", 2);
+    EXPECT_FALSE(crashing.save());
+  }
+  const std::vector<SettingEntry> oldValues = {{"coins", SettingValue(100)},
+                                               {"name", SettingValue(std::string("old"))},
+                                               {"onlyOld", SettingValue(1)}};
+  const std::vector<SettingEntry> newValues = {{"coins", SettingValue(250)},
+                                               {"name", SettingValue(std::string("new"))},
+                                               {"onlyNew", SettingValue(2)}};
+  FileSettingsStore reopened(dir);
+  EXPECT_EQ(reopened.keptAside(), std::nullopt);
+  EXPECT_EQ(reopened.entries(), GetParam().newValuesSurvive ? newValues : oldValues);
+  EXPECT_EQ(filesInDir(), std::set<std::string>{FileSettingsStore::kFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, InterruptedSave,
+    ::testing::Values(CrashCase{{SaveStep::WriteTemp, 0}, false},
+                      CrashCase{{SaveStep::WriteTemp, 1}, false},
+                      CrashCase{{SaveStep::WriteTemp, 20}, false},
+                      CrashCase{{SaveStep::WriteTemp, 1000000}, false},
+                      CrashCase{{SaveStep::SyncTemp, 0}, false},
+                      CrashCase{{SaveStep::Rename, 0}, false},
+                      CrashCase{{SaveStep::SyncDir, 0}, true}));
+
+TEST_F(FileSettingsStoreTest, CrashDuringTheFirstSaveLeavesAnEmptyStore) {
+  {
+    FileSettingsStore crashing(dir, SaveCrash{SaveStep::WriteTemp, 10});
+    crashing.setInt("coins", 5);
+    EXPECT_FALSE(crashing.save());
+  }
+  FileSettingsStore reopened(dir);
+  EXPECT_TRUE(reopened.entries().empty());
+  EXPECT_EQ(reopened.keptAside(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform
