@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+struct Color {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+  bool operator==(const Color&) const = default;
+};
+
+// Pixels are stored row by row, four bytes (RGBA) each, with no padding.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+
+  bool empty() const { return width <= 0 || height <= 0 || rgba.empty(); }
+  // Out-of-range coordinates read as transparent black and writes are ignored,
+  // so callers sampling edges need no bounds checks of their own.
+  Color pixelAt(int x, int y) const;
+  void setPixel(int x, int y, Color c);
+};
+
+Image makeImage(int width, int height, Color fill = {});
+
+// Accepts PNG and JPEG only; any other input (or a broken file) gives nullopt.
+std::optional<Image> decodeImage(std::span<const uint8_t> bytes);
+bool looksLikeImage(std::span<const uint8_t> bytes);
+
+// Both return an empty vector for an empty image.
+std::vector<uint8_t> encodeJpeg(const Image& image, int quality);
+std::vector<uint8_t> encodePng(const Image& image);
+
+// Samples at pixel centres; returns an empty image when either side is empty.
+Image scaleBilinear(const Image& image, int width, int height);
+
+}  // namespace platform
