@@ -107,7 +107,7 @@ TEST_F(HttpClientTest, PictureIsDecodedOnlyForSuccessfulImageBodies) {
   EXPECT_FALSE(pic404->picture());
 }
 
-TEST_F(HttpClientTest, SentLogAndTransportSeeTheSameSpecs) {
+TEST_F(HttpClientTest, SentLogAndTransportSeeTheSameRequests) {
   const HttpFilePart file{"shot", "a.jpg", "image/jpeg", {1, 2, 3}};
   auto a = client->get("fake://one");
   auto b = client->postForm("fake://two", {{"k", "v"}});
