@@ -29,14 +29,14 @@ bool hasConsistentSize(const Image& image) {
 
 }  // namespace
 
-Color Image::pixelAt(int x, int y) const {
+Pixel Image::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   if (i + 3 >= rgba.size()) return {0, 0, 0, 0};
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-void Image::setPixel(int x, int y, Color c) {
+void Image::setPixel(int x, int y, Pixel c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   if (i + 3 >= rgba.size()) return;
@@ -46,7 +46,7 @@ void Image::setPixel(int x, int y, Color c) {
   rgba[i + 3] = c.a;
 }
 
-Image makeImage(int width, int height, Color fill) {
+Image makeImage(int width, int height, Pixel fill) {
   Image image;
   if (width <= 0 || height <= 0) return image;
   image.width = width;
@@ -117,7 +117,7 @@ Image scaleBilinear(const Image& image, int width, int height) {
       const int x1 = std::min(x0 + 1, image.width - 1);
       const double fx = sx - x0;
 
-      const Color corners[4] = {image.pixelAt(x0, y0), image.pixelAt(x1, y0), image.pixelAt(x0, y1),
+      const Pixel corners[4] = {image.pixelAt(x0, y0), image.pixelAt(x1, y0), image.pixelAt(x0, y1),
                                 image.pixelAt(x1, y1)};
       const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
 

@@ -7,9 +7,9 @@
 
 namespace platform {
 
-struct Color {
+struct Pixel {
   uint8_t r = 0, g = 0, b = 0, a = 255;
-  bool operator==(const Color&) const = default;
+  bool operator==(const Pixel&) const = default;
 };
 
 // Pixels are stored row by row, four bytes (RGBA) each, with no padding.
@@ -20,11 +20,11 @@ struct Image {
   bool empty() const { return width <= 0 || height <= 0 || rgba.empty(); }
   // Out-of-range coordinates read as transparent black and writes are ignored,
   // so callers sampling edges need no bounds checks of their own.
-  Color pixelAt(int x, int y) const;
-  void setPixel(int x, int y, Color c);
+  Pixel pixelAt(int x, int y) const;
+  void setPixel(int x, int y, Pixel c);
 };
 
-Image makeImage(int width, int height, Color fill = {});
+Image makeImage(int width, int height, Pixel fill = {});
 
 // Accepts PNG and JPEG only; any other input (or a broken file) gives nullopt.
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes);

@@ -102,7 +102,7 @@ TEST_F(HttpClientTest, PictureIsDecodedOnlyForSuccessfulImageBodies) {
   ASSERT_TRUE(pic->picture());
   EXPECT_EQ(pic->picture()->width, 2);
   EXPECT_EQ(pic->picture()->height, 3);
-  EXPECT_EQ(pic->picture()->pixelAt(1, 2), (Color{10, 20, 30, 255}));
+  EXPECT_EQ(pic->picture()->pixelAt(1, 2), (Pixel{10, 20, 30, 255}));
   EXPECT_FALSE(text->picture());
   EXPECT_FALSE(pic404->picture());
 }

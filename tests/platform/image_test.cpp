@@ -8,26 +8,26 @@
 namespace platform {
 namespace {
 
-Image fromPixels(int w, int h, std::initializer_list<Color> pixels) {
+Image fromPixels(int w, int h, std::initializer_list<Pixel> pixels) {
   Image image = makeImage(w, h);
   int i = 0;
-  for (Color c : pixels) {
+  for (Pixel c : pixels) {
     image.setPixel(i % w, i / w, c);
     ++i;
   }
   return image;
 }
 
-std::string describe(Color c) {
+std::string describe(Pixel c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
          std::to_string(c.a) + ")";
 }
 
-void expectPixels(const Image& image, int w, int h, std::initializer_list<Color> expected) {
+void expectPixels(const Image& image, int w, int h, std::initializer_list<Pixel> expected) {
   ASSERT_EQ(image.width, w);
   ASSERT_EQ(image.height, h);
   int i = 0;
-  for (Color c : expected) {
+  for (Pixel c : expected) {
     EXPECT_EQ(image.pixelAt(i % w, i / w), c)
         << "at " << i % w << "," << i / w << " got " << describe(image.pixelAt(i % w, i / w));
     ++i;
@@ -38,9 +38,9 @@ TEST(ImagePixels, OutOfRangeReadsTransparentAndWritesAreIgnored) {
   Image image = makeImage(2, 1, {1, 2, 3, 4});
   image.setPixel(2, 0, {9, 9, 9, 9});
   image.setPixel(-1, 0, {9, 9, 9, 9});
-  EXPECT_EQ(image.pixelAt(1, 0), (Color{1, 2, 3, 4}));
-  EXPECT_EQ(image.pixelAt(2, 0), (Color{0, 0, 0, 0}));
-  EXPECT_EQ(image.pixelAt(0, -1), (Color{0, 0, 0, 0}));
+  EXPECT_EQ(image.pixelAt(1, 0), (Pixel{1, 2, 3, 4}));
+  EXPECT_EQ(image.pixelAt(2, 0), (Pixel{0, 0, 0, 0}));
+  EXPECT_EQ(image.pixelAt(0, -1), (Pixel{0, 0, 0, 0}));
   EXPECT_TRUE(Image{}.empty());
   EXPECT_TRUE(makeImage(0, 3).empty());
 }
@@ -110,7 +110,7 @@ TEST(ImageCodec, JpegRoundTripIsCloseAndOpaque) {
     ASSERT_TRUE(decoded) << quality;
     ASSERT_EQ(decoded->width, 16);
     ASSERT_EQ(decoded->height, 8);
-    const Color c = decoded->pixelAt(5, 5);
+    const Pixel c = decoded->pixelAt(5, 5);
     EXPECT_LE(std::abs(c.r - 200), 20) << quality;
     EXPECT_LE(std::abs(c.g - 40), 20) << quality;
     EXPECT_LE(std::abs(c.b - 90), 20) << quality;
