@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+struct Picture;
+using PictureRef = std::shared_ptr<const Picture>;
+
+// A rectangle in canvas pixels (1280 x 720 design), y pointing down.
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  friend bool operator==(Rect, Rect) = default;
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+// One piece of text in one colour; a label's rich text becomes a list of runs.
+struct TextRun {
+  std::string text;
+  Color color;
+  bool bold = false;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+// What the renderer executes, in order. Everything is already in canvas pixels: the scene
+// walk that builds the list applies the camera, the rect layout and the opacity.
+struct DrawCommand {
+  enum class Kind { Picture, Solid, Text, Line, PushClip, PopClip };
+  Kind kind = Kind::Picture;
+  Rect rect;
+  float rotation = 0;       // degrees, clockwise on screen, about `pivot`
+  Vec2 pivot{0.5f, 0.5f};   // fraction of `rect`
+  Color color;              // tint of a picture, colour of a solid or a line
+  PictureRef picture;       // Picture
+  bool flipX = false, flipY = false;
+  float fillAmount = 1;     // Picture: the part shown, 0 to 1
+  FillMethod fillMethod = FillMethod::Horizontal;
+  std::vector<TextRun> runs;  // Text
+  float fontSize = 24;
+  HAlign hAlign = HAlign::Left;
+  VAlign vAlign = VAlign::Middle;
+  bool wrap = false;
+  std::vector<Vec2> points;  // Line: canvas points joined in order
+  float width = 1;           // Line width in canvas pixels
+};
+
+struct DrawList {
+  std::vector<DrawCommand> commands;
+  void clear() { commands.clear(); }
+};
+
+// Measures text as the renderer will draw it; the headless build uses an estimate.
+class TextMetrics {
+ public:
+  virtual ~TextMetrics() = default;
+  // Width and height of one line of `runs` at `fontSize`.
+  virtual Vec2 measure(const std::vector<TextRun>& runs, float fontSize) const = 0;
+};
+
+// Fixed-advance estimate close to DejaVu Sans: enough for layout and caret placement
+// when no font is loaded.
+class EstimatedTextMetrics : public TextMetrics {
+ public:
+  Vec2 measure(const std::vector<TextRun>& runs, float fontSize) const override;
+};
+
+}  // namespace platform
