@@ -32,6 +32,12 @@ class SceneManager {
   bool loadPending() const { return !pending_.empty(); }
 
   Scene* current() const { return current_.get(); }
+  void setServices(Services* services) { services_ = services; }
+  // Tears down the current scene and leaves none.
+  void unload() {
+    pending_.clear();
+    current_.reset();
+  }
   void step(float dt);
 
   // Called after a scene has been built and awoken.

@@ -1,0 +1,60 @@
+#include "platform/engine.h"
+
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+template <class T>
+std::unique_ptr<T> required(std::unique_ptr<T> p, const char* what) {
+  if (!p) throw std::invalid_argument(std::string("engine needs ") + what);
+  return p;
+}
+}  // namespace
+
+Engine::Engine(EngineParts parts)
+    : settings_(required(std::move(parts.settings), "a settings store")),
+      random_(parts.seed),
+      soundBackend_(required(parts.soundBackend ? parts.soundBackend(time_) : nullptr,
+                             "a sound backend")),
+      sound_(std::make_unique<SoundService>(*soundBackend_, parts.soundDir)),
+      resources_(parts.assetsDir),
+      http_(std::make_unique<HttpClient>(required(std::move(parts.transport), "an HTTP transport"),
+                                         parts.httpTimeout)),
+      text_(parts.text ? std::move(parts.text) : std::make_unique<EstimatedTextMetrics>()),
+      scenes_(time_, nullptr) {
+  services_ = std::make_unique<Services>(Services{*settings_, random_, *sound_, resources_, *http_,
+                                                  input_, triggers_, *text_, scenes_, time_, app_,
+                                                  std::move(parts.deviceId)});
+  scenes_.setServices(services_.get());
+}
+
+Engine::~Engine() {
+  // Components may still use services while they are torn down.
+  scenes_.unload();
+}
+
+void Engine::run(float dt) {
+  http_->poll();
+  if (Scene* s = scenes_.current(); s && beforeStep) beforeStep(*s);
+  scenes_.step(dt);
+  input_.beginFrame();
+}
+
+void Engine::frame(float dt) {
+  ++time_.frame;
+  time_.now += dt;
+  time_.delta = dt;
+  run(dt);
+}
+
+void Engine::virtualFrame() {
+  clock_.step();
+  run(time_.delta);
+}
+
+void Engine::advance(double seconds) {
+  for (uint64_t i = VirtualClock::framesFor(seconds); i > 0; --i) virtualFrame();
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/trigger_log.h"
+#include "platform/draw_list.h"
+#include "platform/frame_time.h"
+#include "platform/http.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/scene_manager.h"
+#include "platform/services.h"
+#include "platform/settings_store.h"
+#include "platform/sound.h"
+
+namespace platform {
+
+// What a program (or a test fixture) hands the engine: the real parts or their doubles.
+struct EngineParts {
+  std::unique_ptr<SettingsStore> settings;
+  // Made once the engine's frame clock exists, since a silent backend times clips on it.
+  std::function<std::unique_ptr<SoundBackend>(const FrameTime&)> soundBackend;
+  std::unique_ptr<HttpTransport> transport;
+  std::unique_ptr<TextMetrics> text;
+  std::filesystem::path assetsDir;
+  std::filesystem::path soundDir;
+  std::string deviceId;
+  uint64_t seed = 0;
+  std::chrono::milliseconds httpTimeout = std::chrono::seconds(10);
+};
+
+// Owns the services that outlive scenes and runs frames: HTTP results are published first,
+// then the scene steps, then the frame's input is dropped.
+class Engine {
+ public:
+  explicit Engine(EngineParts parts);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Services& services() { return *services_; }
+  SceneManager& scenes() { return scenes_; }
+  const FrameTime& time() const { return time_; }
+  SettingsStore& settings() { return *settings_; }
+  Random& random() { return random_; }
+  SoundService& sound() { return *sound_; }
+  SoundBackend& soundBackend() { return *soundBackend_; }
+  Resources& resources() { return resources_; }
+  HttpClient& http() { return *http_; }
+  Input& input() { return input_; }
+  TriggerLog& triggers() { return triggers_; }
+  AppControl& app() { return app_; }
+
+  // One frame of the real loop, `dt` seconds after the last.
+  void frame(float dt);
+  // One exact 1/60-s frame of the virtual clock.
+  void virtualFrame();
+  // Runs whole virtual frames covering `seconds`.
+  void advance(double seconds);
+
+  // Called between publishing HTTP results and stepping the scene (the UI routes input here).
+  std::function<void(Scene&)> beforeStep;
+
+ private:
+  void run(float dt);
+
+  FrameTime time_;
+  VirtualClock clock_{time_};
+  std::unique_ptr<SettingsStore> settings_;
+  Random random_;
+  std::unique_ptr<SoundBackend> soundBackend_;
+  std::unique_ptr<SoundService> sound_;
+  Resources resources_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<TextMetrics> text_;
+  Input input_;
+  TriggerLog triggers_;
+  AppControl app_;
+  SceneManager scenes_;
+  std::unique_ptr<Services> services_;
+};
+
+}  // namespace platform

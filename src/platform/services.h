@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class SettingsStore;
+class Random;
+class SoundService;
+class Resources;
+class HttpClient;
+class Input;
+class TextMetrics;
+class SceneManager;
+class TriggerLog;
+struct FrameTime;
+
+// Asks the program to end after the current frame (the lobby's back key).
+class AppControl {
+ public:
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  bool quitRequested_ = false;
+};
+
+// Everything a component may reach outside its scene. The Engine owns the objects; this is
+// only the set of references to them.
+struct Services {
+  SettingsStore& settings;
+  Random& random;
+  SoundService& sound;
+  Resources& resources;
+  HttpClient& http;
+  Input& input;
+  TriggerLog& triggers;
+  const TextMetrics& text;
+  SceneManager& scenes;
+  const FrameTime& time;
+  AppControl& app;
+  std::string deviceId;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/fake_transport.h"
+#include "platform/null_sound.h"
+#include "platform/settings_store.h"
+
+namespace testing_support {
+
+// An engine made of doubles: settings in memory, a silent sound backend that records what
+// played, a fake HTTP transport, the shipped assets, the virtual clock.
+class EngineFixture : public ::testing::Test {
+ public:
+  platform::FakeTransport* transport = nullptr;        // owned by the engine
+  platform::NullSoundBackend* soundBackend = nullptr;  // owned by the engine
+  platform::MemorySettingsStore* settings = nullptr;   // owned by the engine
+  std::unique_ptr<platform::Engine> engine = makeEngine();
+
+  void TearDown() override { engine.reset(); }
+
+  platform::Services& services() { return engine->services(); }
+  platform::Scene& scene() { return *engine->scenes().current(); }
+  void frame() { engine->virtualFrame(); }
+  void advance(double seconds) { engine->advance(seconds); }
+
+  // Loads an empty scene whose contents the test builds.
+  platform::Scene& emptyScene(const std::string& name = "Test") {
+    engine->scenes().registerScene(name, [](platform::Scene&) {});
+    engine->scenes().loadNow(name);
+    return scene();
+  }
+
+ private:
+  std::unique_ptr<platform::Engine> makeEngine() {
+    platform::EngineParts parts;
+    auto store = std::make_unique<platform::MemorySettingsStore>();
+    settings = store.get();
+    parts.settings = std::move(store);
+    auto fake = std::make_unique<platform::FakeTransport>();
+    transport = fake.get();
+    parts.transport = std::move(fake);
+    parts.soundBackend = [this](const platform::FrameTime& t) {
+      auto b = std::make_unique<platform::NullSoundBackend>(t);
+      soundBackend = b.get();
+      return b;
+    };
+    parts.assetsDir = SLOTS_SOURCE_DIR "/assets";
+    parts.soundDir = SLOTS_SOURCE_DIR "/assets/sounds";
+    parts.deviceId = "test-device";
+    parts.seed = 1;
+    return std::make_unique<platform::Engine>(std::move(parts));
+  }
+};
+
+}  // namespace testing_support
