@@ -222,6 +222,11 @@ Tween& Tween::ease(Ease e) {
   return *this;
 }
 
+Tween& Tween::bindTo(const Node& node) {
+  if (auto* t = find()) t->target_ = &node;
+  return *this;
+}
+
 Tween& Tween::onUpdate(std::function<void(float)> fn) {
   if (auto* t = find()) t->onUpdate_ = std::move(fn);
   return *this;

@@ -33,6 +33,9 @@ class Tween {
   // Seconds to wait before starting; node tweens read their start value when it ends.
   Tween& delay(float seconds);
   Tween& ease(Ease e);
+  // Ties a value tween to a node: it dies with the node, as node tweens do. Use it whenever
+  // the setter touches a node (a label counting up, a bar filling).
+  Tween& bindTo(const Node& node);
   // Called after each step that moved the value, with the linear progress in [0, 1].
   Tween& onUpdate(std::function<void(float)> fn);
   // Called once, when the tween reaches its end (or is killed with complete = true).

@@ -238,12 +238,17 @@ TEST(TweenScene, DestroyedNodeTakesItsTweensAlong) {
   int completes = 0;
   auto a = scene.tweens().move(n, {10, 0, 0}, 1).onComplete([&] { ++completes; });
   auto b = scene.tweens().fade(kid, 0, 1).onComplete([&] { ++completes; });
+  // A value tween whose setter writes to the node, bound so that it dies with it.
+  auto c = scene.tweens()
+               .value<float>(0, 1, 1, [&kid](float v) { kid.setLocalScale({v, v, 1}); })
+               .bindTo(kid);
   scene.step(0.25f);
   n.destroy();
   scene.step(0.25f);  // torn down at the end of this frame
   EXPECT_EQ(scene.root().find("n"), nullptr);
   EXPECT_FALSE(a.isActive());
   EXPECT_FALSE(b.isActive());
+  EXPECT_FALSE(c.isActive());
   EXPECT_EQ(scene.tweens().activeCount(), 0u);
   scene.step(1);
   EXPECT_EQ(completes, 0);
