@@ -3,6 +3,8 @@
 #include "platform/http_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -259,15 +261,9 @@ TEST(CurlTransportErrors, ConnectionRefusedGivesEmptyBodyAndError) {
 
 class CurlFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("curl_file_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::filesystem::path dir_;
+  TempDir temp_;
+  const std::filesystem::path& dir_ = temp_.path();
   HttpClient client_{std::make_unique<CurlTransport>(), 2s};
 };
 

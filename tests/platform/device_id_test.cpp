@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -15,14 +17,6 @@ namespace fs = std::filesystem;
 
 class DeviceIdTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("device_id_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
 
   static std::string fileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -35,7 +29,8 @@ class DeviceIdTest : public ::testing::Test {
     return std::regex_match(id, std::regex("[0-9a-f]{32}"));
   }
 
-  fs::path root_;
+  TempDir temp_;
+  const fs::path& root_ = temp_.path();
 };
 
 TEST_F(DeviceIdTest, CreatesFolderAndFileThenReturnsTheSameId) {

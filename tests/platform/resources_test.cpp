@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include "platform/null_sound.h"
 #include "platform/sound.h"
 #include "platform/wav_header.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
