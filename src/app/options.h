@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of the game program.
+struct Options {
+  std::optional<std::string> dataDir;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> server;
+  bool offline = false;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool headless = false;
+  std::optional<std::string> scriptFile;  // "-" reads standard input
+  std::optional<std::string> doCommands;
+  std::optional<std::string> scene;
+  bool version = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+const char* usage();
+
+}  // namespace app
