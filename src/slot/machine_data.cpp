@@ -1,0 +1,155 @@
+#include "slot/machine_data.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace game {
+
+namespace {
+
+[[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
+  throw MachineDataError(file.filename().string() + ": " + what);
+}
+
+bool parseStyle(const std::string& name, TyleStyle& out) {
+  for (TyleStyle s : {TyleStyle::Normal, TyleStyle::Scatter, TyleStyle::Wild, TyleStyle::Bonus,
+                      TyleStyle::Other}) {
+    if (name == styleName(s)) {
+      out = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string text(const platform::Json& j, const char* key, const std::filesystem::path& file,
+                 const std::string& where, bool required) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) {
+    if (required) fail(file, where + " has no \"" + key + "\"");
+    return {};
+  }
+  if (!it->is_string()) fail(file, where + ": \"" + key + "\" must be text");
+  return it->get<std::string>();
+}
+
+TyleStyle style(const platform::Json& j, const std::filesystem::path& file,
+                const std::string& where) {
+  const std::string name = text(j, "style", file, where, true);
+  TyleStyle s;
+  if (!parseStyle(name, s)) fail(file, where + " has the unknown style \"" + name + "\"");
+  return s;
+}
+
+bool pictureExists(const std::filesystem::path& root, const std::string& path) {
+  for (const char* ext : {".svg", ".png"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(root / (path + ext), ec)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* styleName(TyleStyle s) {
+  switch (s) {
+    case TyleStyle::Normal: return "Normal";
+    case TyleStyle::Scatter: return "Scatter";
+    case TyleStyle::Wild: return "Wild";
+    case TyleStyle::Bonus: return "Bonus";
+    case TyleStyle::Other: return "Other";
+  }
+  return "?";
+}
+
+MachineData loadMachineData(const std::filesystem::path& file,
+                            const std::filesystem::path& assetsRoot) {
+  std::ifstream in(file);
+  if (!in) fail(file, "cannot be read");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  auto json = platform::parseJson(buf.str());
+  if (!json || !json->is_object()) fail(file, "is not a JSON object");
+  const platform::Json& j = *json;
+
+  MachineData d;
+  d.file = file;
+  d.raw = j;
+  d.scene = text(j, "scene", file, "the machine", true);
+  d.gameID = text(j, "gameID", file, "the machine", true);
+  d.title = text(j, "title", file, "the machine", true);
+  d.startBet = platform::jsonValue(j, "startBet", 0);
+  d.isAuto = platform::jsonValue(j, "isAuto", false);
+
+  auto symbols = j.find("symbols");
+  if (symbols == j.end() || !symbols->is_array()) fail(file, "has no \"symbols\" list");
+  for (size_t i = 0; i < symbols->size(); ++i) {
+    const auto& s = (*symbols)[i];
+    const std::string where = "symbol " + std::to_string(i);
+    if (!s.is_object()) fail(file, where + " is not an object");
+    SymbolData sym;
+    sym.name = text(s, "name", file, where, true);
+    const std::string named = "symbol \"" + sym.name + "\"";
+    sym.sprite = text(s, "sprite", file, named, true);
+    sym.style = style(s, file, named);
+    sym.frames = text(s, "frames", file, named, false);
+    sym.effect = text(s, "effect", file, named, false);
+    sym.sound = text(s, "sound", file, named, false);
+    auto pays = s.find("pays");
+    if (pays == s.end() || !pays->is_array()) fail(file, named + " has no \"pays\" list");
+    for (auto& p : *pays) {
+      if (!p.is_number_integer()) fail(file, named + ": \"pays\" must hold whole numbers");
+      sym.pays.push_back(p.get<int>());
+    }
+    d.symbols.push_back(std::move(sym));
+  }
+  if (auto rules = j.find("rules"); rules != j.end() && rules->is_array()) {
+    for (auto& r : *rules)
+      d.rules.push_back({text(r, "sprite", file, "a rule", false),
+                         text(r, "description", file, "a rule", true)});
+  }
+  if (auto features = j.find("features"); features != j.end() && features->is_array()) {
+    for (auto& f : *features)
+      d.features.push_back({style(f, file, "a feature"), text(f, "description", file, "a feature", true)});
+  }
+  if (auto bgs = j.find("backgrounds"); bgs != j.end() && bgs->is_array()) {
+    for (auto& b : *bgs)
+      if (b.is_string()) d.backgrounds.push_back(b.get<std::string>());
+  }
+  if (auto sounds = j.find("sounds"); sounds != j.end() && sounds->is_object()) {
+    for (auto& [role, clip] : sounds->items())
+      if (clip.is_string()) d.sounds[role] = clip.get<std::string>();
+  }
+  validateMachineData(d, assetsRoot);
+  return d;
+}
+
+void validateMachineData(const MachineData& d, const std::filesystem::path& assetsRoot) {
+  const auto& file = d.file;
+  const auto normals = std::count_if(d.symbols.begin(), d.symbols.end(), [](const SymbolData& s) {
+    return s.style == TyleStyle::Normal;
+  });
+  // A no-win spin rewrites the second reel from Normal symbols absent from the first: with
+  // fewer than four there could be no candidate.
+  if (normals < 4)
+    fail(file, "has " + std::to_string(normals) + " Normal symbols; at least 4 are needed");
+  // The outer reels never draw the last symbol, so a special one there could never make five.
+  if (d.symbols.back().style != TyleStyle::Normal)
+    fail(file, "the last symbol (\"" + d.symbols.back().name + "\") must be a Normal symbol");
+  for (auto& s : d.symbols) {
+    if (s.pays.size() != 5)
+      fail(file, "symbol \"" + s.name + "\" has " + std::to_string(s.pays.size()) +
+                     " pays; \"pays\" needs 5 (for 1 to 5 matches)");
+    if (!pictureExists(assetsRoot, s.sprite))
+      fail(file, "symbol \"" + s.name + "\" names the missing picture \"" + s.sprite + "\"");
+  }
+  if (d.backgrounds.empty()) fail(file, "has no backgrounds");
+  for (auto& b : d.backgrounds)
+    if (!pictureExists(assetsRoot, b)) fail(file, "names the missing background \"" + b + "\"");
+  for (auto& r : d.rules)
+    if (!r.sprite.empty() && !pictureExists(assetsRoot, r.sprite))
+      fail(file, "a rule names the missing picture \"" + r.sprite + "\"");
+}
+
+}  // namespace game

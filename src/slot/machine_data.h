@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+#include "slot/pay_data.h"
+
+namespace game {
+
+// A machine file that cannot be played; the message names the file and the fault.
+class MachineDataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SymbolData {
+  std::string name;
+  std::string sprite;   // picture path under the assets folder, without extension
+  TyleStyle style = TyleStyle::Normal;
+  std::string frames;   // frame-sequence folder of the highlighted cell
+  std::string effect;   // effect template name, may be empty
+  std::string sound;    // clip name played with a winning line, may be empty
+  std::vector<int> pays;
+};
+
+struct RuleData {
+  std::string sprite;
+  std::string description;
+};
+
+struct FeatureData {
+  TyleStyle style = TyleStyle::Normal;
+  std::string description;
+};
+
+// One machine as its designer describes it in assets/machines/<scene>.json.
+struct MachineData {
+  std::filesystem::path file;
+  std::string scene;   // "Game", "Game2", "Game3"
+  std::string gameID;  // names the machine's jackpot pool and leaderboard on the server
+  std::string title;   // shown to the player
+  int startBet = 0;
+  bool isAuto = false;
+  std::vector<SymbolData> symbols;
+  std::vector<RuleData> rules;
+  std::vector<FeatureData> features;
+  std::vector<std::string> backgrounds;
+  std::map<std::string, std::string> sounds;  // role -> clip name
+  platform::Json raw;  // the whole file, for the feature sections read elsewhere
+};
+
+const char* styleName(TyleStyle s);
+
+// Reads and checks a machine file. Pictures are looked for under `assetsRoot` as .svg or .png.
+MachineData loadMachineData(const std::filesystem::path& file,
+                            const std::filesystem::path& assetsRoot);
+// Checks data already read; throws MachineDataError.
+void validateMachineData(const MachineData& data, const std::filesystem::path& assetsRoot);
+
+}  // namespace game
