@@ -54,7 +54,14 @@ struct DrawCommand {
 
 struct DrawList {
   std::vector<DrawCommand> commands;
-  void clear() { commands.clear(); }
+  // Empties the list; the old commands are kept aside so that add() can reuse their buffers.
+  void clear();
+  // Appends a command of `kind` with default fields; reuses a cleared command when it can,
+  // so a list rebuilt every frame stops allocating once it has reached its size.
+  DrawCommand& add(DrawCommand::Kind kind);
+
+ private:
+  std::vector<DrawCommand> spare_;
 };
 
 // Measures text as the renderer will draw it; the headless build uses an estimate.
