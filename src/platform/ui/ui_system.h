@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace platform {
+class Node;
+class Scene;
+}  // namespace platform
+
+namespace platform::ui {
+
+class PointerReceiver;
+class ScrollView;
+class Selectable;
+class TextInput;
+
+// Routes pointer, wheel, key and text input (in canvas pixels) to the UI of one scene.
+// Hits go to the topmost node that takes them (drawn later is on top; masks clip hits as they
+// clip drawing) and then up to the nearest selectable and the nearest scroll view above it.
+// A press that moves further than dragThreshold inside a scroll view becomes a drag and
+// cancels the press's click.
+class UiSystem {
+ public:
+  UiSystem() = default;
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  void handle(Scene& scene, const InputEvent& e);
+  void handle(Scene& scene, const Input& input);
+
+  // The topmost node under `canvasPoint` that takes hits, or null.
+  Node* hitTest(Scene& scene, Vec2 canvasPoint) const;
+
+  Selectable* hovered() const { return hovered_; }
+  Selectable* pressed() const { return pressed_; }
+  TextInput* focused() const;
+  ScrollView* dragging() const { return dragging_; }
+  // Moves the keyboard focus; null lets go of it.
+  void focus(TextInput* input);
+  // Forgets hover, press, drag and focus.
+  void reset();
+
+  // For the headless driver: the first active, visible, interactable selectable (button,
+  // toggle or text input) on a node named `name`, pressed and released over it. False when
+  // there is none.
+  bool clickByName(Scene& scene, std::string_view name);
+  bool pressByName(Scene& scene, std::string_view name);
+  // Releases over the selectable held by pressByName; false unless it has that name.
+  bool releaseByName(Scene& scene, std::string_view name);
+
+  float dragThreshold = 8;
+
+  // Called by a receiver that goes away.
+  void forget(PointerReceiver& r);
+
+ private:
+  void pointerDown(Scene& scene, Vec2 p);
+  void pointerMove(Scene& scene, Vec2 p);
+  void pointerUp(Scene& scene, Vec2 p);
+  void setHovered(Selectable* s);
+  void press(Selectable* s);
+  void release(bool inside);
+  void track(PointerReceiver* r);
+  void untrackIfUnused(PointerReceiver* r);
+
+  const Scene* scene_ = nullptr;
+  Selectable* hovered_ = nullptr;
+  Selectable* pressed_ = nullptr;
+  TextInput* focused_ = nullptr;
+  ScrollView* pressScroll_ = nullptr;  // the scroll view under the press, until a drag
+  ScrollView* dragging_ = nullptr;
+  Vec2 pointer_{};
+  Vec2 pressAt_{};
+  bool pointerDown_ = false;
+};
+
+}  // namespace platform::ui
