@@ -1,0 +1,214 @@
+#include "platform/ui/draw_list_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/canvas_walk.h"
+#include "platform/ui/label.h"
+#include "platform/ui/line_renderer.h"
+#include "platform/ui/sprite_renderer.h"
+#include "platform/ui/text_input.h"
+#include "platform/ui/ui_image.h"
+
+namespace platform::ui {
+
+namespace {
+
+template <class T>
+const T* live(const Node& n) {
+  const T* c = n.get<T>();
+  return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+Color faded(Color c, float opacity) { return {c.r, c.g, c.b, c.a * opacity}; }
+
+// The largest rect of the picture's aspect that fits `r`, centred in it.
+Rect fitAspect(const Rect& r, Vec2 picture) {
+  if (picture.x <= 0 || picture.y <= 0 || r.w <= 0 || r.h <= 0) return r;
+  const float aspect = picture.x / picture.y;
+  if (r.w / r.h > aspect) {
+    const float w = r.h * aspect;
+    return {r.x + (r.w - w) / 2, r.y, w, r.h};
+  }
+  const float h = r.w / aspect;
+  return {r.x, r.y + (r.h - h) / 2, r.w, h};
+}
+
+}  // namespace
+
+void DrawListBuilder::collectWorld(Node& n, float opacity) {
+  if (!n.activeInHierarchy() || !n.visible() || live<Canvas>(n)) return;
+  opacity *= n.opacity();
+  auto next = [&] { return static_cast<uint32_t>(world_.size()); };
+  if (const auto* s = live<SpriteRenderer>(n))
+    world_.push_back({s->sortingOrder, next(), opacity, s, nullptr});
+  if (const auto* l = live<LineRenderer>(n))
+    world_.push_back({l->sortingOrder, next(), opacity, nullptr, l});
+  for (size_t i = 0; i < n.childCount(); ++i) collectWorld(*n.child(i), opacity);
+}
+
+void DrawListBuilder::drawSprite(const WorldItem& item, const CameraView& view,
+                                 DrawList& out) const {
+  const SpriteRenderer& s = *item.sprite;
+  const Node& n = s.node();
+  const Vec2 size = s.worldSize();
+  const Vec3 centre = n.toWorld({(0.5f - s.pivot.x) * size.x, (0.5f - s.pivot.y) * size.y, 0});
+  const Vec2 at = view.worldToCanvas(centre);
+  const Vec3 scale = n.worldScale();
+  const float ppu = view.pixelsPerUnit();
+  const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
+
+  DrawCommand& c = out.add(s.picture ? DrawCommand::Kind::Picture : DrawCommand::Kind::Solid);
+  c.rect = {at.x - w / 2, at.y - h / 2, w, h};
+  // World angles turn counter-clockwise; on the y-down screen that is a negative angle.
+  c.rotation = -n.worldRotationZ();
+  c.color = faded(s.color, item.opacity);
+  c.picture = s.picture;
+  c.flipX = s.flipX != (scale.x < 0);
+  c.flipY = s.flipY != (scale.y < 0);
+}
+
+void DrawListBuilder::drawLine(const WorldItem& item, const CameraView& view,
+                               DrawList& out) const {
+  const LineRenderer& l = *item.line;
+  if (l.points.size() < 2) return;
+  const Node& n = l.node();
+  DrawCommand& c = out.add(DrawCommand::Kind::Line);
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (const Vec3& p : l.points) {
+    const Vec2 q = view.worldToCanvas(l.useWorldSpace ? p : n.toWorld(p));
+    c.points.push_back(q);
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+  }
+  if (l.loop) c.points.push_back(c.points.front());
+  const Vec3 scale = n.worldScale();
+  const float widthScale = l.useWorldSpace ? 1 : (std::abs(scale.x) + std::abs(scale.y)) / 2;
+  c.width = l.width * widthScale * view.pixelsPerUnit();
+  c.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  c.color = faded(l.color, item.opacity);
+}
+
+void DrawListBuilder::drawUiNode(Node& n, const UiSpace& space, double now, DrawList& out,
+                                 const TextMetrics& metrics) {
+  const float opacity = space.opacity;
+  const Mask* mask = live<Mask>(n);
+  if (const auto* image = live<UiImage>(n); image && (!mask || mask->showGraphic)) {
+    const Color color = faded(image->shownColor(), opacity);
+    const PictureRef& picture = image->shownPicture();
+    if (color.a > 0 && space.local.w > 0 && space.local.h > 0) {
+      DrawCommand& c = out.add(picture ? DrawCommand::Kind::Picture : DrawCommand::Kind::Solid);
+      Rect r = space.local;
+      if (picture && image->preserveAspect) r = fitAspect(r, image->pictureSize);
+      c.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+      c.fillMethod = image->fillMethod;
+      // A solid has no picture to cut: its straight fills become a smaller rect.
+      if (!picture && c.fillMethod == FillMethod::Horizontal) {
+        r.w *= c.fillAmount;
+        c.fillAmount = 1;
+      } else if (!picture && c.fillMethod == FillMethod::Vertical) {
+        r.h *= c.fillAmount;  // local y is up: the fill grows from the bottom
+        c.fillAmount = 1;
+      }
+      space.place(c, r);
+      c.color = color;
+      c.picture = picture;
+    }
+  }
+
+  const float fontScale = space.verticalScale();
+  if (const auto* label = live<Label>(n)) {
+    const auto& runs = label->runs();
+    if (!runs.empty()) {
+      DrawCommand& c = out.add(DrawCommand::Kind::Text);
+      space.place(c);
+      c.runs.resize(runs.size());
+      for (size_t i = 0; i < runs.size(); ++i) {
+        c.runs[i].text.assign(runs[i].text);
+        c.runs[i].color = faded(runs[i].color, opacity);
+        c.runs[i].bold = runs[i].bold;
+      }
+      c.fontSize = label->fontSize * fontScale;
+      c.hAlign = label->hAlign;
+      c.vAlign = label->vAlign;
+      c.wrap = label->wrap;
+    }
+  }
+
+  if (const auto* input = live<TextInput>(n)) {
+    Rect inner = space.local;
+    inner.x += input->padding;
+    inner.w = std::max(0.0f, inner.w - 2 * input->padding);
+    const bool empty = input->text().empty();
+    const std::string& shown = empty ? input->placeholder : input->text();
+    if (!shown.empty()) {
+      DrawCommand& c = out.add(DrawCommand::Kind::Text);
+      space.place(c, inner);
+      c.runs.resize(1);
+      c.runs[0].text.assign(shown);
+      c.runs[0].color = faded(empty ? input->placeholderColor : input->textColor, opacity);
+      c.runs[0].bold = false;
+      c.fontSize = input->fontSize * fontScale;
+      c.hAlign = input->hAlign;
+      c.vAlign = VAlign::Middle;
+    }
+    if (input->caretVisible(now)) {
+      measureRuns_.resize(1);
+      measureRuns_[0].text.assign(input->text());
+      const Vec2 full = metrics.measure(measureRuns_, input->fontSize);
+      measureRuns_[0].text.assign(input->text(), 0, input->caret());
+      const Vec2 prefix = metrics.measure(measureRuns_, input->fontSize);
+      const float start = input->hAlign == HAlign::Left     ? 0
+                          : input->hAlign == HAlign::Center ? (inner.w - full.x) / 2
+                                                            : inner.w - full.x;
+      const float x = inner.x + start + prefix.x;
+      const float h = full.y;
+      DrawCommand& c = out.add(DrawCommand::Kind::Solid);
+      space.place(c, {x - input->caretWidth / 2, inner.y + (inner.h - h) / 2, input->caretWidth, h});
+      c.color = faded(input->caretColor, opacity);
+    }
+  }
+}
+
+void DrawListBuilder::build(Scene& scene, DrawList& out, const TextMetrics& metrics) {
+  out.clear();
+
+  world_.clear();
+  collectWorld(scene.root(), 1);
+  std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+  const CameraView view = Camera::viewOf(scene);
+  for (const WorldItem& item : world_) {
+    if (item.sprite) drawSprite(item, view, out);
+    if (item.line) drawLine(item, view, out);
+  }
+
+  const double now = scene.time().now;
+  forEachCanvas(scene, [&](Node& canvasNode, const Canvas& canvas) {
+    walkCanvas(
+        canvasNode, canvas,
+        [&](Node& n, const UiSpace& space, const Rect* clip) {
+          drawUiNode(n, space, now, out, metrics);
+          if (liveMask(n)) {
+            DrawCommand& c = out.add(DrawCommand::Kind::PushClip);
+            // Already cut by the masks above, whether or not the renderer nests clips.
+            c.rect = clip ? intersect(space.bounds(), *clip) : space.bounds();
+          }
+          return true;
+        },
+        [&](Node&, bool masked) {
+          if (masked) out.add(DrawCommand::Kind::PopClip);
+        });
+  });
+}
+
+void buildDrawList(Scene& scene, DrawList& out, const TextMetrics& metrics) {
+  thread_local DrawListBuilder builder;
+  builder.build(scene, out, metrics);
+}
+
+}  // namespace platform::ui
