@@ -21,7 +21,8 @@ class TextInput;
 // Hits go to the topmost node that takes them (drawn later is on top; masks clip hits as they
 // clip drawing) and then up to the nearest selectable and the nearest scroll view above it.
 // A press that moves further than dragThreshold inside a scroll view becomes a drag and
-// cancels the press's click.
+// cancels the press's click. The wheel goes to the scroll view under the last pointer
+// position; keys and text go to the focused text input.
 class UiSystem {
  public:
   UiSystem() = default;
