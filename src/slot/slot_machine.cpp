@@ -1,0 +1,61 @@
+// The machine's own lifecycle: what it reads when it is created and how the scene starts.
+#include "slot/slot_machine.h"
+
+#include "platform/node.h"
+#include "platform/number_text.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/settings_store.h"
+#include "platform/sound.h"
+#include "platform/ui/button.h"
+#include "slot/pay_table.h"
+#include "slot/tile.h"
+
+namespace game {
+
+SlotMachine* SlotMachine::Instance = nullptr;
+
+SlotMachine::SlotMachine() = default;
+
+SlotMachine::~SlotMachine() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void SlotMachine::awake() {
+  Instance = this;
+  auto& settings = services().settings;
+  money = platform::parseStoredBalance(settings.getString("mm", "6000000"));
+  totalSpin = settings.getInt("totalSpin", 0);
+}
+
+void SlotMachine::start() {
+  if (sendJackpot) sendJackpot(0, false);
+  FindSpecialIndices();
+  totalFreeSpins = 0;
+  lanes = PayData::lineCount;
+  InitLabels();
+  InitArena();
+  if (mainGame)
+    if (auto* a = mainGame->get<platform::Animator>()) a->setTrigger("Show");
+  if (levelUpdate) levelUpdate(0);
+  if (butRisk && openRisk)
+    if (auto* b = butRisk->get<platform::ui::Button>()) b->onClick.add([this] { openRisk(); });
+  UpdateBackground();
+  if (fxImage) fxImage->setActive(false);
+  if (butSpin) butSpin->setActive(!isAuto);
+  if (butAutoSpin) butAutoSpin->setActive(isAuto);
+}
+
+void SlotMachine::lateUpdate(float) {
+  // After every update of the frame, so that whatever changed the state this frame counts.
+  if (butSpin)
+    if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !inBonus);
+}
+
+void SlotMachine::onDestroy() { moneyTween_.kill(false); }
+
+void SlotMachine::playClip(const platform::ClipRef& clip) {
+  if (clip) services().sound.playOneShot(clip, 1.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,236 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/component.h"
+#include "platform/json.h"
+#include "platform/math.h"
+#include "platform/prefab.h"
+#include "platform/resources.h"
+#include "platform/sequence.h"
+#include "platform/sound.h"
+#include "platform/tween.h"
+#include "slot/pay_data.h"
+#include "slot/spin_permissions.h"
+
+namespace platform {
+class Node;
+namespace ui {
+class Label;
+class Button;
+class SpriteRenderer;
+}  // namespace ui
+}  // namespace platform
+
+namespace game {
+
+class PayTable;
+class Line;
+class Tile;
+
+// Which parts of a later spin step this evaluation concerns; the steps it schedules read
+// these, never the machine's current values, so that a new spin cannot disturb them.
+struct EvaluationRecord {
+  int32_t baseX = 0;
+  int32_t baseY = 2;
+  int32_t totalBonus = 0;
+};
+
+// The controller of one slot scene: money, bet and lines, the reels, the spin cycle, the
+// shaping of each outcome and its evaluation. Its methods are split by concern over the
+// files of src/slot and src/evaluation.
+class SlotMachine : public platform::Component {
+ public:
+  static SlotMachine* Instance;
+
+  SlotMachine();
+  ~SlotMachine() override;
+
+  // ---- money, bet and lines (money_and_bet.cpp) ----
+  double money = 0;
+  int32_t lanes = PayData::lineCount;
+  int32_t betIndex = 0;
+  double bet = 0;
+  double totalBet = 0;
+  double tweenMoney = 0;
+  platform::ui::Label* moneyLabel = nullptr;
+  platform::ui::Label* lineBetLabel = nullptr;
+  platform::ui::Label* betLabel = nullptr;
+  platform::ui::Label* lineLabel = nullptr;
+  platform::Animator* specialOffer = nullptr;
+  platform::Node* mainGame = nullptr;
+  platform::Node* butSpin = nullptr;
+  platform::Node* butAutoSpin = nullptr;
+  platform::Node* butRisk = nullptr;
+  platform::Node* fxImage = nullptr;
+
+  void PlusLine();
+  void MinusLine();
+  void SetLine();
+  void AutoLine();
+  void PlusBet();
+  void MinusBet();
+  void SetBet();
+  void AutoBet();
+  void SetMoney(double val);
+  void PlusMoney(double val);
+  void TweenMoney(double val);
+  void InitLabels();
+  void ExitGame();
+  void SpecialOffer();
+
+  // ---- reel arena (arena.cpp) ----
+  platform::PrefabRef cellItemTemplate;
+  platform::PrefabRef realPartical;
+  platform::Vec3 cellSize{1.6f, 1.4f, 1.0f};
+  platform::Vec3 cellScale{1.4f, 1.0f, 1.4f};
+  static constexpr int32_t totalLine = 5;
+  static constexpr int32_t totalCell = 7;
+  std::vector<platform::Node*> lines;
+  std::vector<Line*> lineList;
+  std::vector<platform::Node*> objsc;
+  std::vector<platform::PictureRef> background;
+  platform::ui::SpriteRenderer* BG = nullptr;
+  int32_t lastBG = -1;
+
+  void InitArena();
+  void UpdateBackground();
+
+  // ---- spin cycle (spin.cpp) ----
+  bool isAuto = false;
+  bool isInput = true;
+  bool inRisk = false;
+  bool inBonus = false;
+  platform::SequenceHandle waitHolder;
+  platform::SequenceHandle autoSpinHandle;
+  platform::SequenceHandle showChoiseHandle;
+  platform::SequenceHandle scatterChoiseHandle;
+  std::vector<platform::Node*> disableWhenSpin;
+  int32_t totalSpin = 0;
+  std::array<bool, 5> wassc{};
+  bool wasHearWild = false;
+  std::unique_ptr<platform::AudioSource> spinSound;
+  std::unique_ptr<platform::AudioSource> stopSound;
+  std::unique_ptr<platform::AudioSource> clickSound;
+  std::unique_ptr<platform::AudioSource> anticipationSound;
+
+  void DoSpin();
+  void OnSpinPress(bool isDown);
+  void ToggleAuto();
+  void Spin();
+  void AutoSpin();
+  void ClearChoice();
+  void DoRoll();
+  platform::SequenceHandle DelayAction(float dTime, std::function<void()> action);
+  void RepeatAction(float dTime, int32_t count, std::function<void()> callback1,
+                    std::function<void()> callback2, std::function<void()> callback3,
+                    int32_t col);
+
+  // ---- outcome shaping (outcome.cpp) ----
+  bool allowWild = false;
+  bool allowScatter = false;
+  bool allowBonus = false;
+  bool allowOther = false;
+  bool allow2Scatter = false;
+  bool allowWin = false;
+  int32_t sScatter = 0;
+  int32_t sOther = 0;
+  std::vector<Tile*> result;
+  bool keepCheck = false;
+  int32_t indexRandom = -1;
+  std::vector<platform::ClipRef> soundScatter;
+  std::vector<platform::ClipRef> soundRandom;
+
+  void RandomStateResult();
+  int32_t RandomType();
+  int32_t GetColumn(int32_t index);
+  void ChangeResult(int32_t column, std::array<Tile*, 3> tiles);
+  void ChangeColumn(std::vector<Tile*> tiles);
+
+  // ---- symbols (symbols.cpp) ----
+  PayTable* payTable = nullptr;
+  int32_t totalSymbols = 0;
+  int32_t scatterIndex = -1;
+  int32_t wildIndex = -1;
+  int32_t bonusIndex = -1;
+  int32_t otherIndex = -1;
+  void FindSpecialIndices();
+
+  // ---- evaluation (evaluation/find_match.cpp) ----
+  std::vector<int32_t> bingoList;
+  std::vector<int32_t> typeList;
+  std::vector<int32_t> countList;
+  bool isHighlight = false;
+  void FindMatch(int32_t baseX, int32_t baseY);
+
+  // ---- win presentation (evaluation/presentation.cpp) ----
+  platform::ui::Label* winLabel = nullptr;
+  platform::ui::Label* winLabelShow = nullptr;
+  platform::Animator* animWin = nullptr;
+  double lastWin = 0;
+  std::unique_ptr<platform::AudioSource> cashSound;
+  std::vector<platform::Node*> hightlines;
+  int32_t highlightCounter = 0;
+  void SetWin(double val, float timedelay);
+  void ShowWin();
+  void DisplayHighlight(int32_t baseX, int32_t baseY, bool isSingle);
+  void ClearHighlight(bool isSingle);
+
+  // ---- free spins (evaluation/free_spins.cpp) ----
+  int32_t totalFreeSpins = 0;
+  bool showTotalWin = false;
+  double totalFeeWin = 0;
+  platform::ui::Label* freeSpinsLabel = nullptr;
+  platform::Node* freeSpinsObject = nullptr;
+  void SetFreeSpins(int32_t val);
+  void DisplayFreeSpins(bool isON);
+
+  // ---- features of a spin (evaluation/features.cpp) ----
+  // Each returns what the continuation of play needs to know.
+  void ScatterStep(int32_t scatters);
+  int32_t OtherStep(int32_t others);  // booster panels started
+  void BonusStep(std::shared_ptr<EvaluationRecord> record);
+  bool BigWinDecision(double lineTotal, bool fiveWilds, std::shared_ptr<EvaluationRecord> record);
+  void FiveWildsStep();
+  bool CheckBonus(int32_t bonus);
+  platform::ClipRef SoundBonus(TyleStyle style);
+
+  // ---- side games, progression and online ----
+  float timeCounter = 0;  // booster time left, seconds
+  std::string gameID;
+
+  // Calls out to parts of the scene that may not be there; each is a no-op when unset.
+  std::function<void(double amount, bool isJackpot)> sendJackpot;
+  std::function<void(double exp)> levelUpdate;
+  std::function<void()> openRisk;
+  std::function<void(int count)> coinFly;
+  std::function<void()> fxRandom;
+  std::function<void(int)> wildShow;  // the wild character show
+  // Gives a tile's chosen layer the frame sequence of its symbol.
+  std::function<void(platform::Node& layer, const std::string& gifPath)> choiceFrames;  // the mystery-card sequence of a free-spin award
+
+  // Plays a one-shot clip at full volume, when it is set.
+  void playClip(const platform::ClipRef& clip);
+
+ protected:
+  void awake() override;
+  void start() override;
+  void lateUpdate(float dt) override;
+  void onDestroy() override;
+
+ private:
+  platform::Sequence waitHolderSequence();
+  platform::Sequence repeatTick(float dTime, int32_t count, std::function<void()> callback1,
+                                std::function<void()> callback2, std::function<void()> callback3,
+                                int32_t col);
+  platform::Sequence closingSequence(std::vector<Tile*> tiles);
+  void continuation(double delay, std::shared_ptr<EvaluationRecord> record);
+  platform::Tween moneyTween_;
+};
+
+}  // namespace game
