@@ -118,8 +118,12 @@ MachineData loadMachineData(const std::filesystem::path& file,
       if (b.is_string()) d.backgrounds.push_back(b.get<std::string>());
   }
   if (auto sounds = j.find("sounds"); sounds != j.end() && sounds->is_object()) {
-    for (auto& [role, clip] : sounds->items())
-      if (clip.is_string()) d.sounds[role] = clip.get<std::string>();
+    for (auto& [role, clip] : sounds->items()) {
+      if (clip.is_string()) d.sounds[role] = {clip.get<std::string>()};
+      if (clip.is_array())
+        for (auto& c : clip)
+          if (c.is_string()) d.sounds[role].push_back(c.get<std::string>());
+    }
   }
   validateMachineData(d, assetsRoot);
   return d;

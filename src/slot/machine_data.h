@@ -49,7 +49,7 @@ struct MachineData {
   std::vector<RuleData> rules;
   std::vector<FeatureData> features;
   std::vector<std::string> backgrounds;
-  std::map<std::string, std::string> sounds;  // role -> clip name
+  std::map<std::string, std::vector<std::string>> sounds;  // role -> clip names
   platform::Json raw;  // the whole file, for the feature sections read elsewhere
 };
 

@@ -180,6 +180,15 @@ class SlotMachine : public platform::Component {
   void ShowWin();
   void DisplayHighlight(int32_t baseX, int32_t baseY, bool isSingle);
   void ClearHighlight(bool isSingle);
+  platform::Animator* bigWinAnim = nullptr;
+  platform::ui::Label* bigWinLabel = nullptr;
+  double bigWinValue = 0;
+  void BigWinPresentation(std::shared_ptr<EvaluationRecord> record);
+  // Draws one winning payline through the given world points, alone (single) or with the
+  // others; clearLines removes every drawing.
+  std::function<void(const std::vector<platform::Vec3>& path, int32_t line, bool single)> drawLine;
+  std::function<void()> clearLines;
+  std::function<void()> bigWinClosed;
 
   // ---- free spins (evaluation/free_spins.cpp) ----
   int32_t totalFreeSpins = 0;
@@ -187,6 +196,7 @@ class SlotMachine : public platform::Component {
   double totalFeeWin = 0;
   platform::ui::Label* freeSpinsLabel = nullptr;
   platform::Node* freeSpinsObject = nullptr;
+  platform::Node* cardRandom = nullptr;
   void SetFreeSpins(int32_t val);
   void DisplayFreeSpins(bool isON);
 
@@ -199,6 +209,11 @@ class SlotMachine : public platform::Component {
   void FiveWildsStep();
   bool CheckBonus(int32_t bonus);
   platform::ClipRef SoundBonus(TyleStyle style);
+  // Animates every window cell that shows `symbol`.
+  void markWindow(int32_t baseX, int32_t baseY, int32_t symbol);
+  std::function<void(platform::Node& panel)> fxBooster;
+  std::function<void(platform::Node& panel)> openWheel;
+  std::function<void()> jackpotEffect;
 
   // ---- side games, progression and online ----
   float timeCounter = 0;  // booster time left, seconds

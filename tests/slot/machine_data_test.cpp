@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "slot/machine_data.h"
+#include "support/temp_dir.h"
+
+using game::loadMachineData;
+using game::MachineDataError;
+using game::TyleStyle;
+
+namespace {
+
+const std::string kAssets = SLOTS_SOURCE_DIR "/assets";
+
+TEST(MachineData, TheShippedMachinesLoad) {
+  for (const char* scene : {"Game", "Game2", "Game3"}) {
+    auto d = loadMachineData(kAssets + "/machines/" + scene + ".json", kAssets);
+    EXPECT_EQ(d.scene, scene);
+    EXPECT_FALSE(d.gameID.empty());
+    std::vector<int> styles(5);
+    for (auto& s : d.symbols) ++styles[static_cast<size_t>(s.style)];
+    EXPECT_GE(styles[0], 6) << scene;
+    EXPECT_LE(styles[0], 9) << scene;
+    for (int st = 1; st < 5; ++st) EXPECT_EQ(styles[static_cast<size_t>(st)], 1) << scene;
+    EXPECT_EQ(d.symbols.back().style, TyleStyle::Normal);
+    EXPECT_GE(d.backgrounds.size(), 2u);
+  }
+}
+
+// Each case breaks one thing in an otherwise valid file and names what the message must say.
+struct BadCase {
+  const char* what;
+  const char* find;
+  const char* replace;
+  const char* message;
+};
+
+TEST(MachineData, AFaultyFileIsRefusedWithAMessageNamingFileAndFault) {
+  const std::string valid = R"({"scene":"Game","gameID":"T","title":"T","backgrounds":["art/machines/Game/background1"],
+    "symbols":[
+      {"name":"a","sprite":"art/machines/Game/cherry","style":"Normal","pays":[0,0,5,20,100]},
+      {"name":"b","sprite":"art/machines/Game/lemon","style":"Normal","pays":[0,0,5,20,100]},
+      {"name":"c","sprite":"art/machines/Game/orange","style":"Normal","pays":[0,0,5,20,100]},
+      {"name":"e","sprite":"art/machines/Game/grapes","style":"Normal","pays":[0,0,5,20,100]},
+      {"name":"w","sprite":"art/machines/Game/wild","style":"Wild","pays":[0,0,5,20,100]},
+      {"name":"d","sprite":"art/machines/Game/plum","style":"Normal","pays":[0,0,5,20,100]}]})";
+  const std::vector<BadCase> cases{
+      {"short pays", "\"pays\":[0,0,5,20,100]}]", "\"pays\":[0,5,20,100]}]", "needs 5"},
+      {"three normals",
+       "\"style\":\"Normal\",\"pays\":[0,0,5,20,100]},\n      {\"name\":\"b\",\"sprite\":\"art/machines/Game/lemon\",\"style\":\"Normal\"",
+       "\"style\":\"Bonus\",\"pays\":[0,0,5,20,100]},\n      {\"name\":\"b\",\"sprite\":\"art/machines/Game/lemon\",\"style\":\"Other\"",
+       "at least 4"},
+      {"unknown style", "\"style\":\"Wild\"", "\"style\":\"Joker\"", "unknown style \"Joker\""},
+      {"missing picture", "Game/plum", "Game/nothing", "missing picture"},
+      {"special last", "\"name\":\"d\",\"sprite\":\"art/machines/Game/plum\",\"style\":\"Normal\"",
+       "\"name\":\"d\",\"sprite\":\"art/machines/Game/plum\",\"style\":\"Scatter\"", "must be a Normal"},
+      {"no game id", "\"gameID\":\"T\",", "", "gameID"},
+      {"not json", "{\"scene\"", "{scene", "not a JSON object"},
+      {"missing background", "Game/background1", "Game/none", "missing background"},
+  };
+  TempDir dir;
+  ASSERT_NO_THROW(loadMachineData(dir.write("ok.json", valid), kAssets));
+  for (auto& c : cases) {
+    std::string text = valid;
+    const auto at = text.find(c.find);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    text.replace(at, std::string(c.find).size(), c.replace);
+    const auto file = dir.write("bad.json", text);
+    try {
+      loadMachineData(file, kAssets);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const MachineDataError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find("bad.json"), std::string::npos) << c.what << ": " << msg;
+      EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << ": " << msg;
+    }
+  }
+}
+
+}  // namespace
