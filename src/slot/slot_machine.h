@@ -8,6 +8,7 @@
 
 #include "platform/animator.h"
 #include "platform/component.h"
+#include "platform/dump_source.h"
 #include "platform/json.h"
 #include "platform/math.h"
 #include "platform/prefab.h"
@@ -44,7 +45,7 @@ struct EvaluationRecord {
 // The controller of one slot scene: money, bet and lines, the reels, the spin cycle, the
 // shaping of each outcome and its evaluation. Its methods are split by concern over the
 // files of src/slot and src/evaluation.
-class SlotMachine : public platform::Component {
+class SlotMachine : public platform::Component, public platform::DumpSource {
  public:
   static SlotMachine* Instance;
 
@@ -228,6 +229,11 @@ class SlotMachine : public platform::Component {
   std::function<void(int)> wildShow;  // the wild character show
   // Gives a tile's chosen layer the frame sequence of its symbol.
   std::function<void(platform::Node& layer, const std::string& gifPath)> choiceFrames;  // the mystery-card sequence of a free-spin award
+
+  std::string dumpKey() const override { return "machine"; }
+  platform::Json dumpState() const override;
+  // The symbols of the 5 x 3 window, by reel then row (row 0 on top).
+  std::array<std::array<int32_t, 3>, 5> window() const;
 
   // Plays a one-shot clip at full volume, when it is set.
   void playClip(const platform::ClipRef& clip);

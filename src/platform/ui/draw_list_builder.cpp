@@ -1,5 +1,7 @@
 #include "platform/ui/draw_list_builder.h"
 
+#include "platform/ui/world_clip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,16 +41,27 @@ Rect fitAspect(const Rect& r, Vec2 picture) {
 
 }  // namespace
 
-void DrawListBuilder::collectWorld(Node& n, float opacity) {
+void DrawListBuilder::collectWorld(Node& n, float opacity, const WorldClip* clip) {
   if (!n.activeInHierarchy() || !n.visible() || live<Canvas>(n)) return;
   opacity *= n.opacity();
+  if (const auto* own = live<WorldClip>(n)) clip = own;
   auto next = [&] { return static_cast<uint32_t>(world_.size()); };
   if (const auto* s = live<SpriteRenderer>(n))
-    world_.push_back({s->sortingOrder, next(), opacity, s, nullptr});
+    world_.push_back({s->sortingOrder, next(), opacity, s, nullptr, clip});
   if (const auto* l = live<LineRenderer>(n))
-    world_.push_back({l->sortingOrder, next(), opacity, nullptr, l});
-  for (size_t i = 0; i < n.childCount(); ++i) collectWorld(*n.child(i), opacity);
+    world_.push_back({l->sortingOrder, next(), opacity, nullptr, l, clip});
+  for (size_t i = 0; i < n.childCount(); ++i) collectWorld(*n.child(i), opacity, clip);
 }
+
+namespace {
+Rect clipRect(const WorldClip& clip, const CameraView& view) {
+  const Node& n = clip.node();
+  const Vec2 h{clip.size.x / 2, clip.size.y / 2};
+  const Vec2 a = view.worldToCanvas(n.toWorld({-h.x, -h.y, 0}));
+  const Vec2 b = view.worldToCanvas(n.toWorld({h.x, h.y, 0}));
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+}  // namespace
 
 void DrawListBuilder::drawSprite(const WorldItem& item, const CameraView& view,
                                  DrawList& out) const {
@@ -177,15 +190,22 @@ void DrawListBuilder::build(Scene& scene, DrawList& out, const TextMetrics& metr
   out.clear();
 
   world_.clear();
-  collectWorld(scene.root(), 1);
+  collectWorld(scene.root(), 1, nullptr);
   std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
   const CameraView view = Camera::viewOf(scene);
+  const WorldClip* clipped = nullptr;
   for (const WorldItem& item : world_) {
+    if (item.clip != clipped) {
+      if (clipped) out.add(DrawCommand::Kind::PopClip);
+      if (item.clip) out.add(DrawCommand::Kind::PushClip).rect = clipRect(*item.clip, view);
+      clipped = item.clip;
+    }
     if (item.sprite) drawSprite(item, view, out);
     if (item.line) drawLine(item, view, out);
   }
+  if (clipped) out.add(DrawCommand::Kind::PopClip);
 
   const double now = scene.time().now;
   forEachCanvas(scene, [&](Node& canvasNode, const Canvas& canvas) {

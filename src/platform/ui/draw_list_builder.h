@@ -12,6 +12,8 @@ class Scene;
 
 namespace platform::ui {
 
+class WorldClip;
+
 class LineRenderer;
 class SpriteRenderer;
 struct CameraView;
@@ -33,8 +35,9 @@ class DrawListBuilder {
     float opacity;
     const SpriteRenderer* sprite;
     const LineRenderer* line;
+    const WorldClip* clip;
   };
-  void collectWorld(Node& n, float opacity);
+  void collectWorld(Node& n, float opacity, const WorldClip* clip);
   void drawSprite(const WorldItem& item, const CameraView& view, DrawList& out) const;
   void drawLine(const WorldItem& item, const CameraView& view, DrawList& out) const;
   void drawUiNode(Node& n, const UiSpace& space, double now, DrawList& out,

@@ -1,0 +1,130 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "app/dump.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/settings_store.h"
+#include "slot/setting_keys.h"
+
+namespace app {
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+  auto [p, e] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return e == std::errc() && p == text.data() + text.size();
+}
+
+}  // namespace
+
+Driver::Driver(platform::Engine& engine, platform::ui::UiSystem& ui, ShotFn shot, std::ostream& out)
+    : engine_(engine), ui_(ui), shot_(std::move(shot)), out_(out) {}
+
+platform::Scene* Driver::scene(std::string& error) {
+  platform::Scene* s = engine_.scenes().current();
+  if (!s) error = "no scene is loaded";
+  return s;
+}
+
+bool Driver::runLine(const std::string& line, int number, std::string& error) {
+  auto parsed = parseCommand(line, number);
+  if (!parsed.error.empty()) {
+    error = parsed.error;
+    return false;
+  }
+  if (parsed.command.verb.empty()) return true;
+  return run(parsed.command, error);
+}
+
+bool Driver::run(const Command& c, std::string& error) {
+  using platform::InputEvent;
+  const auto& v = c.verb;
+  const std::string arg = c.args.empty() ? "" : c.args[0];
+  if (v == "scene") {
+    if (!engine_.scenes().load(arg)) {
+      error = "no scene named '" + arg + "'";
+      return false;
+    }
+    engine_.virtualFrame();  // the load happens at the end of a frame
+    return true;
+  }
+  if (v == "click" || v == "press" || v == "release") {
+    platform::Scene* s = scene(error);
+    if (!s) return false;
+    const bool ok = v == "click"   ? ui_.clickByName(*s, arg)
+                    : v == "press" ? ui_.pressByName(*s, arg)
+                                   : ui_.releaseByName(*s, arg);
+    if (!ok) error = "no active, interactable button named '" + arg + "'";
+    return ok;
+  }
+  if (v == "key") {
+    const platform::Key key = platform::keyFromName(arg);
+    if (key == platform::Key::Unknown) {
+      error = "unknown key '" + arg + "'";
+      return false;
+    }
+    engine_.input().push({InputEvent::Kind::KeyDown, {}, 0, key, ""});
+    engine_.virtualFrame();
+    engine_.input().push({InputEvent::Kind::KeyUp, {}, 0, key, ""});
+    return true;
+  }
+  if (v == "type") {
+    engine_.input().push({InputEvent::Kind::Text, {}, 0, platform::Key::Unknown, arg});
+    engine_.virtualFrame();
+    return true;
+  }
+  if (v == "wait") {
+    double seconds = 0;
+    auto [p, e] = std::from_chars(arg.data(), arg.data() + arg.size(), seconds);
+    if (e != std::errc() || p != arg.data() + arg.size() || !std::isfinite(seconds) || seconds < 0) {
+      error = "wait takes seconds, not '" + arg + "'";
+      return false;
+    }
+    engine_.advance(seconds);
+    return true;
+  }
+  if (v == "setting") {
+    int number = 0;
+    if (!game::isTextSetting(c.args[0]) && parseInt(c.args[1], number)) {
+      engine_.settings().setInt(c.args[0], number);
+    } else {
+      engine_.settings().setString(c.args[0], c.args[1]);
+    }
+    if (!engine_.settings().save()) {
+      error = "the settings could not be saved";
+      return false;
+    }
+    return true;
+  }
+  if (v == "seed") {
+    uint64_t seed = 0;
+    auto [p, e] = std::from_chars(arg.data(), arg.data() + arg.size(), seed);
+    if (e != std::errc() || p != arg.data() + arg.size()) {
+      error = "seed takes a whole number, not '" + arg + "'";
+      return false;
+    }
+    engine_.random().seed(seed);
+    return true;
+  }
+  if (v == "shot") {
+    if (!shot_) {
+      error = "screenshots are not available";
+      return false;
+    }
+    return shot_(arg, error);
+  }
+  if (v == "dump") {
+    out_ << dumpState(engine_).dump(-1, ' ', false, platform::Json::error_handler_t::replace)
+         << '\n'
+         << std::flush;
+    return true;
+  }
+  error = "unknown command '" + v + "'";
+  return false;
+}
+
+}  // namespace app

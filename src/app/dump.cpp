@@ -1,0 +1,58 @@
+#include "app/dump.h"
+
+#include <variant>
+
+#include "platform/dump_source.h"
+#include "platform/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+
+namespace app {
+
+namespace {
+
+using platform::Json;
+using platform::Node;
+
+void walk(const Node& n, Json& labels, Json& buttons, Json& out) {
+  if (!n.activeInHierarchy()) return;
+  for (size_t i = 0; i < n.componentCount(); ++i) {
+    auto& c = n.component(i);
+    if (auto* label = dynamic_cast<const platform::ui::Label*>(&c)) labels[n.path()] = label->text();
+    if (auto* button = dynamic_cast<const platform::ui::Button*>(&c))
+      buttons[n.path()] = button->interactable();
+    if (auto* source = dynamic_cast<const platform::DumpSource*>(&c))
+      out[source->dumpKey()] = source->dumpState();
+  }
+  for (size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i), labels, buttons, out);
+}
+
+}  // namespace
+
+Json dumpState(platform::Engine& engine) {
+  Json out = Json::object();
+  platform::Scene* scene = engine.scenes().current();
+  out["scene"] = scene ? scene->name() : "";
+  Json labels = Json::object(), buttons = Json::object();
+  if (scene) walk(scene->root(), labels, buttons, out);
+  out["labels"] = std::move(labels);
+  out["buttons"] = std::move(buttons);
+  Json settings = Json::object();
+  for (auto& [key, value] : engine.settings().entries())
+    std::visit([&, k = key](auto& v) { settings[k] = v; }, value);
+  out["settings"] = std::move(settings);
+  Json triggers = Json::array();
+  for (auto& t : engine.triggers().take()) triggers.push_back({{"node", t.nodePath}, {"trigger", t.trigger}});
+  out["triggers"] = std::move(triggers);
+  out["sounds"] = engine.sound().takePlayed();
+  Json requests = Json::array();
+  for (auto& r : engine.http().takeSentLog()) {
+    Json fields = Json::object();
+    for (auto& [k, v] : r.fields) fields[k] = v;
+    requests.push_back({{"url", r.url}, {"fields", std::move(fields)}});
+  }
+  out["requests"] = std::move(requests);
+  return out;
+}
+
+}  // namespace app
