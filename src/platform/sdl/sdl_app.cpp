@@ -1,0 +1,274 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <charconv>
+#include <fstream>
+
+namespace platform {
+
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  auto number = [](std::string_view s) -> std::optional<int> {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < 1) return std::nullopt;
+    return v;
+  };
+  auto w = number(text.substr(0, x));
+  auto h = number(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return WindowSize{*w, *h};
+}
+
+namespace {
+
+Key keyFromSdl(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // Android's back button arrives as this
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    default:
+      return Key::Unknown;
+  }
+}
+
+// Held keys repeat only where repeating helps (editing text); a held Space must not spin
+// the reels again and again.
+bool repeats(Key k) {
+  return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
+}
+
+}  // namespace
+
+struct SdlApp::Handles {
+  bool videoReady = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frame = nullptr;  // headless only
+
+  ~Handles() {
+    if (frame) SDL_DestroyTexture(frame);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+SdlApp::SdlApp() : sdl_(std::make_unique<Handles>()) {}
+
+SdlApp::~SdlApp() {
+  // Textures go before the renderer that owns them.
+  renderer_.reset();
+  sdl_.reset();
+}
+
+std::unique_ptr<SdlApp> SdlApp::create(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const char* what) -> std::unique_ptr<SdlApp> {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  std::unique_ptr<SdlApp> app(new SdlApp());
+  app->headless_ = options.headless;
+  if (options.headless) {
+    // As SDL_VIDEODRIVER=offscreen would, but without changing the environment that later
+    // windows and child processes see.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  // The frame loop paces itself; vsync would fight the limiter.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Touch is read as touch; synthesised mouse events would double every tap.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  const int initResult = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (initResult != 0) return fail("SDL video");
+  app->sdl_->videoReady = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+  Handles& h = *app->sdl_;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  int w = options.width > 0 ? options.width : kCanvasWidth;
+  int ht = options.height > 0 ? options.height : kCanvasHeight;
+  if (options.headless) {
+    flags = SDL_WINDOW_HIDDEN;
+    w = kCanvasWidth;
+    ht = kCanvasHeight;
+  } else if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  h.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, ht, flags);
+  if (!h.window) return fail("SDL window");
+  if (!options.headless) SDL_SetWindowMinimumSize(h.window, kCanvasWidth / 4, kCanvasHeight / 4);
+
+  if (!options.headless)
+    h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!h.renderer) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!h.renderer) return fail("SDL renderer");
+  if (options.headless) {
+    h.frame = SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
+                                kCanvasHeight);
+    if (!h.frame) return fail("SDL frame target");
+  }
+  app->renderer_ = std::make_unique<SdlRenderer>(h.renderer, options.fonts);
+  return app;
+}
+
+Letterbox SdlApp::letterbox() const {
+  if (headless_) return fitCanvas(kCanvasWidth, kCanvasHeight);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+  return fitCanvas(w, h);
+}
+
+Vec2 SdlApp::windowToCanvas(float x, float y) const {
+  // Window coordinates and output pixels differ on high-density displays.
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  if (headless_) {
+    ow = kCanvasWidth;
+    oh = kCanvasHeight;
+  } else {
+    SDL_GetRendererOutputSize(sdl_->renderer, &ow, &oh);
+  }
+  const float sx = ww > 0 ? float(ow) / float(ww) : 1;
+  const float sy = wh > 0 ? float(oh) / float(wh) : 1;
+  return fitCanvas(ow, oh).toCanvas({x * sx, y * sy});
+}
+
+std::vector<InputEvent> SdlApp::pollEvents() {
+  std::vector<InputEvent> out;
+  auto pointer = [&](InputEvent::Kind kind, float x, float y) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = windowToCanvas(x, y);
+    out.push_back(std::move(e));
+  };
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+          pointer(InputEvent::Kind::PointerMove, float(ev.motion.x), float(ev.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          pointer(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                  float(ev.button.x), float(ev.button.y));
+        break;
+      case SDL_FINGERDOWN:
+        if (finger_ < 0) {
+          finger_ = ev.tfinger.fingerId;
+          pointer(InputEvent::Kind::PointerDown, ev.tfinger.x * float(ww), ev.tfinger.y * float(wh));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (ev.tfinger.fingerId == finger_)
+          pointer(InputEvent::Kind::PointerMove, ev.tfinger.x * float(ww), ev.tfinger.y * float(wh));
+        break;
+      case SDL_FINGERUP:
+        if (ev.tfinger.fingerId == finger_) {
+          finger_ = -1;
+          pointer(InputEvent::Kind::PointerUp, ev.tfinger.x * float(ww), ev.tfinger.y * float(wh));
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Wheel;
+        e.wheel = ev.wheel.preciseY * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        e.position = windowToCanvas(float(mx), float(my));
+        if (e.wheel != 0) out.push_back(std::move(e));
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const Key k = keyFromSdl(ev.key.keysym.sym);
+        if (k == Key::Unknown) break;
+        if (ev.type == SDL_KEYDOWN && ev.key.repeat && !repeats(k)) break;
+        InputEvent e;
+        e.kind = ev.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.key = k;
+        out.push_back(std::move(e));
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Text;
+        e.text = ev.text.text;
+        out.push_back(std::move(e));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+void SdlApp::present(const DrawList& list) {
+  if (headless_) {
+    SDL_SetRenderTarget(sdl_->renderer, sdl_->frame);
+    renderer_->draw(list);
+    SDL_SetRenderTarget(sdl_->renderer, nullptr);
+    return;
+  }
+  renderer_->draw(list);
+  SDL_RenderPresent(sdl_->renderer);
+}
+
+Image SdlApp::lastFrame() const {
+  if (!headless_) return {};
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_->renderer);
+  SDL_SetRenderTarget(sdl_->renderer, sdl_->frame);
+  Image image = makeImage(kCanvasWidth, kCanvasHeight);
+  if (SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), kCanvasWidth * 4) != 0)
+    image = {};
+  SDL_SetRenderTarget(sdl_->renderer, previous);
+  return image;
+}
+
+bool SdlApp::saveScreenshot(const std::filesystem::path& file) const {
+  const std::vector<uint8_t> png = encodePng(lastFrame());
+  if (png.empty()) return false;
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  return bool(out);
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/draw_list.h"
+#include "platform/image.h"
+#include "platform/resources.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/sdl_text_metrics.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+
+// Pixel size an SVG is rasterised at for a drawn length: exact up to 32 pixels, above that
+// rounded up in steps of 1/16 of the length's power of two, so a tween across sizes
+// rasterises a few times rather than every frame, never below the drawn size.
+int svgRasterSize(float drawnPixels);
+
+// Executes draw lists on an SDL renderer: the 1280 x 720 canvas fitted into the output with
+// black bars. Textures of pictures are made on first use and kept with the picture.
+class SdlRenderer {
+ public:
+  // `renderer` is not owned and must outlive this object.
+  explicit SdlRenderer(SDL_Renderer* renderer, FontFiles fonts = {});
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Clears the current output (window or target) to black and draws `list` into it.
+  void draw(const DrawList& list);
+  // Draws `list` into a fresh width x height target and reads it back; the current output is
+  // left as it was. Empty on failure.
+  Image renderToImage(const DrawList& list, int width, int height);
+  // `list` at canvas size, as a PNG file.
+  bool saveScreenshot(const DrawList& list, const std::filesystem::path& file);
+
+  // Where the canvas went in the last draw; input mapping uses it.
+  const Letterbox& letterbox() const;
+  const TextMetrics& textMetrics() const;
+
+  // Gives a generated picture (one without a file) its pixels.
+  void setPictureImage(const Picture& picture, const Image& image);
+
+  // Work done so far, so callers can see what the caches save.
+  struct Stats {
+    int fileLoads = 0;          // PNG decodes and SVG file reads
+    int svgRasterisations = 0;  // SVG renders at some size
+    int textRenders = 0;        // strings rendered to textures
+  };
+  const Stats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
