@@ -31,19 +31,15 @@ SdlSoundBackend::SdlSoundBackend(bool openDevice) {
   }
   audioInit_ = true;
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // No format changes allowed: SDL converts to the device, and chunks stay in this format,
+  // so their byte length gives their time.
+  constexpr int kRate = 44100, kChannels = 2;
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
     SDL_Log("no audio device, running silent: %s", Mix_GetError());
     return;
   }
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&freq, &format, &channels) == 0) {
-    Mix_CloseAudio();
-    return;
-  }
   open_ = true;
-  // Chunks are converted to the device format on load, so their byte length gives their time.
-  bytesPerSecond_ = double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  bytesPerSecond_ = double(kRate) * kChannels * 2;
   reserve(kFirstReserve);
 }
 
