@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,12 @@ class EngineFixture : public ::testing::Test {
   void frame() { engine->virtualFrame(); }
   void advance(double seconds) { engine->advance(seconds); }
 
+  // Starts over with an engine whose pictures come from `assetsDir`.
+  void useAssets(const std::filesystem::path& assetsDir) {
+    engine.reset();
+    engine = makeEngine(assetsDir);
+  }
+
   // Loads an empty scene whose contents the test builds.
   platform::Scene& emptyScene(const std::string& name = "Test") {
     engine->scenes().registerScene(name, [](platform::Scene&) {});
@@ -36,7 +43,8 @@ class EngineFixture : public ::testing::Test {
   }
 
  private:
-  std::unique_ptr<platform::Engine> makeEngine() {
+  std::unique_ptr<platform::Engine> makeEngine(
+      const std::filesystem::path& assetsDir = SLOTS_SOURCE_DIR "/assets") {
     platform::EngineParts parts;
     auto store = std::make_unique<platform::MemorySettingsStore>();
     settings = store.get();
@@ -49,7 +57,7 @@ class EngineFixture : public ::testing::Test {
       soundBackend = b.get();
       return b;
     };
-    parts.assetsDir = SLOTS_SOURCE_DIR "/assets";
+    parts.assetsDir = assetsDir;
     parts.soundDir = SLOTS_SOURCE_DIR "/assets/sounds";
     parts.deviceId = "test-device";
     parts.seed = 1;
