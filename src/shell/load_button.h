@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/component.h"
+
+namespace game {
+
+// A button target that opens the first machine.
+class LoadButton : public platform::Component {
+ public:
+  void Sceneload();
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "shell/load_resources.h"
+
+#include "platform/resources.h"
+#include "platform/services.h"
+
+namespace game {
+
+void LoadResources::awake() {
+  for (const std::string& path : resourcePath)
+    loaded_.push_back({path, services().resources.loadAll(path).size()});
+}
+
+}  // namespace game

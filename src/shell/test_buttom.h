@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/component.h"
+
+namespace game {
+
+// A button target kept from the design under its original name; it opens the first machine.
+class TestButtom : public platform::Component {
+ public:
+  void IveBeenClicked();
+};
+
+}  // namespace game
