@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/input.h"
@@ -47,6 +48,8 @@ struct LoadCase {
   std::function<void(ShellTargets&)> run;
   const char* scene;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.call; }
 
 class ShellLoads : public ShellTargets, public ::testing::WithParamInterface<LoadCase> {};
 
