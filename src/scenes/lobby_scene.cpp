@@ -1,0 +1,100 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/place.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
+#include "scenes/machines.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+#include "shell/load_resources.h"
+#include "shell/lobby_manager.h"
+
+namespace game {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The cards as the lobby lines them up, left to right, and what each opens.
+struct LobbyCard {
+  std::string_view button;
+  std::string_view scene;
+  void (LobbyManager::*open)();
+};
+constexpr std::array<LobbyCard, 3> kCards{{
+    {"Machine1Button", "Game2", &LobbyManager::LoadGame1},
+    {"Machine2Button", "Game3", &LobbyManager::LoadGame2},
+    {"Machine3Button", "Game", &LobbyManager::LoadGame3},
+}};
+
+// The card art is 300 x 400 with its empty name plate at (26, 318), 248 x 58, from the
+// top-left; the lobby shows it a little smaller, so the plate is anchored in fractions.
+constexpr platform::Vec2 kCardSize{282, 376};
+constexpr float kCardGap = 54;
+constexpr platform::Vec2 kPlateMin{26.0f / 300, (400.0f - 318 - 58) / 400};
+constexpr platform::Vec2 kPlateMax{(26.0f + 248) / 300, (400.0f - 318) / 400};
+
+ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& manager) {
+  const MachineInfo* machine = findMachine(card.scene);
+  ui::UiImage& image = makeImage(row, std::string(card.button), machine->card);
+  image.raycastTarget = true;
+  platform::Node& n = image.node();
+
+  auto& button = n.add<ui::Button>();
+  // The cards have one picture, so the looks are tints: a little dim at rest, so that
+  // hovering can brighten them.
+  button.looks.normal = {0.9f, 0.9f, 0.9f, 1};
+  button.looks.hover = {1, 1, 1, 1};
+  button.looks.pressed = {0.72f, 0.72f, 0.72f, 1};
+  button.looks.disabled = {0.5f, 0.5f, 0.5f, 0.6f};
+
+  ui::Label& name = makeLabel(n, "Name", machine->title, 28, palette::kGold);
+  ui::RectTransform& plate = ui::rectOf(name.node());
+  plate.anchorMin = kPlateMin;
+  plate.anchorMax = kPlateMax;
+  plate.sizeDelta = {-12, -6};
+
+  addClickSound(button);
+  LobbyManager* target = &manager;
+  button.onClick.add([target, open = card.open] { (target->*open)(); });
+  return button;
+}
+
+}  // namespace
+
+void buildLobbyScene(platform::Scene& scene) {
+  LobbyManager& manager = scene.root().createChild("LobbyManager").add<LobbyManager>();
+
+  auto& preload = scene.root().createChild("LoadResources").add<LoadResources>();
+  preload.resourcePath.push_back("art/ui");
+  for (const LobbyCard& card : kCards)
+    preload.resourcePath.push_back(std::string(findMachine(card.scene)->folder));
+
+  platform::Node& canvas = makeCanvas(scene);
+  ui::stretch(makeImage(canvas, "Background", "art/ui/lobby_background").node());
+
+  ui::UiImage& logo = makeImage(canvas, "Logo", "art/ui/logo");
+  logo.preserveAspect = true;
+  ui::place(logo.node(), ui::Anchor::Top, {0, 4}, {400, 175});
+
+  platform::Node& row = canvas.createChild("Machines");
+  ui::place(row, ui::Anchor::Center, {0, -6}, {3 * kCardSize.x + 2 * kCardGap, kCardSize.y});
+  for (size_t i = 0; i < kCards.size(); ++i) {
+    ui::Button& card = makeCard(row, kCards[i], manager);
+    ui::place(card.node(), ui::Anchor::Left,
+              {static_cast<float>(i) * (kCardSize.x + kCardGap), 0}, kCardSize);
+  }
+
+  ui::Label& hint = makeLabel(canvas, "Hint", "Pick a machine to play  \xC2\xB7  Esc to leave", 24,
+                              palette::kLilac);
+  hint.setBold(false);
+  ui::place(hint.node(), ui::Anchor::Bottom, {0, 40}, {900, 40});
+}
+
+}  // namespace game

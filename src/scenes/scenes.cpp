@@ -1,0 +1,18 @@
+#include "scenes/scenes.h"
+
+#include <string>
+
+#include "platform/scene_manager.h"
+#include "scenes/machines.h"
+
+namespace game {
+
+void registerScenes(platform::SceneManager& scenes) {
+  scenes.registerScene("Lobby", buildLobbyScene);
+  for (const MachineInfo& m : kMachines) {
+    std::string name(m.scene);
+    scenes.registerScene(name, [name](platform::Scene& s) { buildPlaceholderSlotScene(s, name); });
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Scene;
+class SceneManager;
+}  // namespace platform
+
+namespace game {
+
+// Registers every scene of the game by name: "Lobby" and the machines "Game", "Game2" and
+// "Game3".
+void registerScenes(platform::SceneManager& scenes);
+
+// The builders registerScenes uses.
+void buildLobbyScene(platform::Scene& scene);
+// A stand-in for the machine scene `name` until the reels are built: its background, its
+// name and a way back to the lobby.
+void buildPlaceholderSlotScene(platform::Scene& scene, const std::string& name);
+
+}  // namespace game
