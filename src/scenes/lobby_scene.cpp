@@ -54,7 +54,7 @@ ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& m
   button.looks.pressed = {0.72f, 0.72f, 0.72f, 1};
   button.looks.disabled = {0.5f, 0.5f, 0.5f, 0.6f};
 
-  ui::Label& name = makeLabel(n, "Name", machine->title, 28, palette::kGold);
+  ui::Label& name = makeLabel(n, "Name", machine->title, 24, palette::kGold);
   ui::RectTransform& plate = ui::rectOf(name.node());
   plate.anchorMin = kPlateMin;
   plate.anchorMax = kPlateMax;
@@ -81,7 +81,7 @@ void buildLobbyScene(platform::Scene& scene) {
 
   ui::UiImage& logo = makeImage(canvas, "Logo", "art/ui/logo");
   logo.preserveAspect = true;
-  ui::place(logo.node(), ui::Anchor::Top, {0, 4}, {400, 175});
+  ui::place(logo.node(), ui::Anchor::Top, {0, -6}, {384, 168});
 
   platform::Node& row = canvas.createChild("Machines");
   ui::place(row, ui::Anchor::Center, {0, -6}, {3 * kCardSize.x + 2 * kCardGap, kCardSize.y});

@@ -24,10 +24,8 @@ void buildPlaceholderSlotScene(platform::Scene& scene, const std::string& name) 
   platform::Node& canvas = makeCanvas(scene);
   ui::stretch(makeImage(canvas, "Background", folder + "/background1").node());
 
-  ui::place(makeImage(canvas, "TopBar", "art/ui/top_bar").node(), ui::Anchor::Top, {0, 0},
-            {1280, 96});
-  ui::Label& titleLabel = makeLabel(canvas, "Title", title, 44, palette::kGold);
-  ui::place(titleLabel.node(), ui::Anchor::Top, {0, -18}, {640, 56});
+  ui::Label& titleLabel = makeLabel(canvas, "Title", title, 56, palette::kGold);
+  ui::place(titleLabel.node(), ui::Anchor::Top, {0, -28}, {900, 72});
 
   ui::Label& soon = makeLabel(canvas, "Notice", "The reels are being polished. Back soon!", 28);
   ui::place(soon.node(), ui::Anchor::Center, {0, 0}, {900, 48});
