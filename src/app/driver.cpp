@@ -49,7 +49,10 @@ bool Driver::run(const Command& c, std::string& error) {
       error = "no scene named '" + arg + "'";
       return false;
     }
-    engine_.virtualFrame();  // the load happens at the end of a frame
+    // The load happens at the end of a frame; the next frame starts the new scene's
+    // components, so the script's next command meets a scene that is running.
+    engine_.virtualFrame();
+    engine_.virtualFrame();
     return true;
   }
   if (v == "click" || v == "press" || v == "release") {

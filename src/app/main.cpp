@@ -1,10 +1,25 @@
-#include <cstdio>
-#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/options.h"
+#include "platform/version.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) break;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = app::parseOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "slots: " << parsed.error << '\n' << app::usage();
+    return 2;
   }
-  std::printf("slots %s\n", SLOTS_VERSION);
-  return 0;
+  if (parsed.options.help) {
+    std::cout << app::usage();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << "slots " << platform::version() << '\n';
+    return 0;
+  }
+  return app::runGame(parsed.options, std::cin, std::cout, std::cerr);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/scene_manager.h"
 #include "scenes/machines.h"
+#include "scenes/slot_scene.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ void registerScenes(platform::SceneManager& scenes) {
   scenes.registerScene("Lobby", buildLobbyScene);
   for (const MachineInfo& m : kMachines) {
     std::string name(m.scene);
-    scenes.registerScene(name, [name](platform::Scene& s) { buildPlaceholderSlotScene(s, name); });
+    scenes.registerScene(name, [name](platform::Scene& s) { buildSlotScene(s, name); });
   }
 }
 

@@ -15,8 +15,5 @@ void registerScenes(platform::SceneManager& scenes);
 
 // The builders registerScenes uses.
 void buildLobbyScene(platform::Scene& scene);
-// A stand-in for the machine scene `name` until the reels are built: its background, its
-// name and a way back to the lobby.
-void buildPlaceholderSlotScene(platform::Scene& scene, const std::string& name);
 
 }  // namespace game

@@ -92,6 +92,25 @@ ui::Button& makeButton(platform::Node& parent, std::string name, std::string_vie
   return button;
 }
 
+ui::Button& makePictureButton(platform::Node& parent, std::string name, std::string_view picture,
+                              platform::Vec2 size) {
+  const std::string base(picture);
+  ui::UiImage& image = makeImage(parent, std::move(name), base);
+  image.raycastTarget = true;
+  platform::Node& n = image.node();
+  ui::rectOf(n).setSize(size);
+  auto& button = n.add<ui::Button>();
+  if (auto normal = loadPicture(n, base + "_normal")) {
+    image.setPicture(normal);
+    button.looks.hover = button.looks.pressed = button.looks.disabled = button.looks.normal;
+    button.looks.hoverPicture = normal;
+    button.looks.pressedPicture = loadPicture(n, base + "_pressed");
+    button.looks.disabledPicture = loadPicture(n, base + "_disabled");
+  }
+  addClickSound(button);
+  return button;
+}
+
 void addClickSound(ui::Button& button) {
   platform::Services* services = servicesOf(button.node());
   if (!services) return;

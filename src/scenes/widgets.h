@@ -46,6 +46,11 @@ platform::ui::Label& makeLabel(platform::Node& parent, std::string name, std::st
 platform::ui::Button& makeButton(platform::Node& parent, std::string name,
                                  std::string_view text, ButtonArt art = ButtonArt::Red);
 
+// A button drawn by its own picture at `size`: "art/ui/spin" uses spin_normal, spin_pressed
+// and spin_disabled where they exist, and tints the one picture otherwise.
+platform::ui::Button& makePictureButton(platform::Node& parent, std::string name,
+                                        std::string_view picture, platform::Vec2 size);
+
 // Plays the "button_click" clip on every click of `button` (makeButton already does).
 void addClickSound(platform::ui::Button& button);
 

@@ -56,7 +56,7 @@ void SlotMachine::ToggleAuto() {
 }
 
 void SlotMachine::Spin() {
-  if (!isInput) return;
+  if (!isInput || lineList.empty()) return;  // no reels before the scene has started
   scatterChoiseHandle.stop();
   showChoiseHandle.stop();
   if (money < totalBet) {

@@ -74,7 +74,12 @@ void Tile::TweenMoveTo(float seq, bool isLinear) {
 
 void Tile::TweenMove(Node& n, Vec3 pos1, Vec3 pos2) {
   n.setLocalPosition(pos1);
-  scene().tweens().move(n, pos2, 0.1f).ease(platform::Ease::Linear);
+  // From pos1 as given, not from wherever an earlier move still running has put the tile.
+  scene()
+      .tweens()
+      .value<Vec3>(pos1, pos2, 0.1f, [&n](Vec3 p) { n.setLocalPosition(p); })
+      .ease(platform::Ease::Linear)
+      .bindTo(n);
 }
 
 void Tile::TweenMove2Back(Node& n, Vec3 pos1, Vec3 pos2, Vec3 pos3) {

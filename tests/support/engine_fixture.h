@@ -58,7 +58,7 @@ class EngineFixture : public ::testing::Test {
       return b;
     };
     parts.assetsDir = assetsDir;
-    parts.soundDir = SLOTS_SOURCE_DIR "/assets/sounds";
+    parts.soundDir = SLOTS_SOUND_DIR;
     parts.deviceId = "test-device";
     parts.seed = 1;
     return std::make_unique<platform::Engine>(std::move(parts));

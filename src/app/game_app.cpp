@@ -1,0 +1,170 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/driver.h"
+#include "app/script.h"
+#include "platform/curl_transport.h"
+#include "platform/data_dir.h"
+#include "platform/device_id.h"
+#include "platform/engine.h"
+#include "platform/fake_transport.h"
+#include "platform/file_settings_store.h"
+#include "platform/frame_limiter.h"
+#include "platform/null_sound.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_text_metrics.h"
+#include "platform/ui/draw_list_builder.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/scenes.h"
+
+namespace app {
+
+namespace {
+
+std::filesystem::path fromEnv(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::filesystem::path(v) : std::filesystem::path(fallback);
+}
+
+// What an --offline run answers every request with: nothing leaves the machine.
+std::unique_ptr<platform::HttpTransport> offlineTransport() {
+  return std::make_unique<platform::FakeTransport>([](const platform::HttpRequestSpec&) {
+    return platform::HttpResult{0, "", "offline"};
+  });
+}
+
+std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesystem::path& dataDir) {
+  platform::EngineParts parts;
+  parts.settings = std::make_unique<platform::FileSettingsStore>(dataDir);
+  if (o.headless) {
+    parts.soundBackend = [](const platform::FrameTime& t) {
+      return std::make_unique<platform::NullSoundBackend>(t);
+    };
+  } else {
+    parts.soundBackend = [](const platform::FrameTime&) {
+      return std::make_unique<platform::SdlSoundBackend>();
+    };
+  }
+  parts.transport = o.offline ? offlineTransport() : std::make_unique<platform::CurlTransport>();
+  parts.text = std::make_unique<platform::SdlTextMetrics>();
+  parts.assetsDir = fromEnv("SLOTS_ASSETS", SLOTS_ASSETS_DIR);
+  parts.soundDir = fromEnv("SLOTS_SOUNDS", SLOTS_SOUND_DIR);
+  parts.deviceId = platform::deviceIdentifier(dataDir);
+  parts.seed = o.seed ? *o.seed : std::random_device{}();
+  return std::make_unique<platform::Engine>(std::move(parts));
+}
+
+int runHeadless(const Options& o, platform::Engine& engine, platform::ui::UiSystem& ui,
+                std::istream& in, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<platform::SdlApp> screen;  // made at the first screenshot
+  platform::DrawList list;
+  Driver::ShotFn shot = [&](const std::string& file, std::string& error) {
+    if (!screen) {
+      platform::WindowOptions wo;
+      wo.headless = true;
+      screen = platform::SdlApp::create(wo, &error);
+      if (!screen) return false;
+    }
+    platform::ui::buildDrawList(*engine.scenes().current(), list, engine.services().text);
+    screen->present(list);
+    if (!screen->saveScreenshot(file)) {
+      error = "could not write '" + file + "'";
+      return false;
+    }
+    return true;
+  };
+  Driver driver(engine, ui, shot, out);
+  auto fail = [&](int line, const std::string& error) {
+    err << "slots: line " << line << ": " << error << '\n';
+    return 1;
+  };
+  std::string error;
+  if (o.doCommands) {
+    int n = 0;
+    for (const std::string& cmd : splitCommandList(*o.doCommands)) {
+      if (!driver.runLine(cmd, ++n, error)) return fail(n, error);
+      if (driver.finished()) return 0;
+    }
+    return 0;
+  }
+  if (o.scriptFile) {
+    std::ifstream file;
+    std::istream* src = &in;
+    if (*o.scriptFile != "-") {
+      file.open(*o.scriptFile);
+      if (!file) {
+        err << "slots: cannot read script '" << *o.scriptFile << "'\n";
+        return 1;
+      }
+      src = &file;
+    }
+    std::string line;
+    for (int n = 1; std::getline(*src, line); ++n) {
+      if (!driver.runLine(line, n, error)) return fail(n, error);
+      if (driver.finished()) return 0;
+    }
+  }
+  return 0;
+}
+
+int runWindowed(const Options& o, platform::Engine& engine, std::ostream& err) {
+  platform::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  std::string error;
+  auto window = platform::SdlApp::create(wo, &error);
+  if (!window) {
+    err << "slots: cannot open a window: " << error << '\n';
+    return 1;
+  }
+  platform::FrameLimiter limiter(60);
+  platform::DrawList list;
+  while (!window->quitRequested() && !engine.app().quitRequested()) {
+    for (auto& e : window->pollEvents()) engine.input().push(std::move(e));
+    const float dt = limiter.beginFrame();
+    engine.frame(dt);
+    if (platform::Scene* s = engine.scenes().current()) {
+      platform::ui::buildDrawList(*s, list, engine.services().text);
+      window->present(list);
+    }
+    limiter.endFrame();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runGame(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : platform::defaultDataDir();
+  std::unique_ptr<platform::Engine> engine;
+  try {
+    engine = makeEngine(o, dataDir);
+  } catch (const std::exception& e) {
+    err << "slots: " << e.what() << '\n';
+    return 1;
+  }
+  game::registerScenes(engine->scenes());
+  platform::ui::UiSystem ui;
+  engine->beforeStep = [&](platform::Scene& s) { ui.handle(s, engine->input()); };
+  engine->scenes().onLoaded = [&](platform::Scene&) { ui.reset(); };
+  const std::string first = o.scene ? *o.scene : "Lobby";
+  try {
+    if (!engine->scenes().loadNow(first)) {
+      err << "slots: no scene named '" << first << "'\n";
+      return 1;
+    }
+    return o.headless ? runHeadless(o, *engine, ui, in, out, err) : runWindowed(o, *engine, err);
+  } catch (const std::exception& e) {
+    err << "slots: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace app

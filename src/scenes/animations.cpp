@@ -1,0 +1,28 @@
+#include "scenes/animations.h"
+
+namespace game {
+
+platform::AnimatorTable panelAnimation(bool startShown) {
+  platform::AnimatorTable t;
+  platform::AnimatorState shown{"Shown", true, 1.0f, std::nullopt, 1.0f, std::nullopt, 0.3f};
+  platform::AnimatorState hidden{"Hidden", false, 0.0f, std::nullopt, 0.9f, std::nullopt, 0.25f};
+  t.states = {shown, hidden};
+  t.transitions = {{"Hidden", "Show", "Shown"},
+                   {"Hidden", "Open", "Shown"},
+                   {"Shown", "Hide", "Hidden"},
+                   {"Shown", "Close", "Hidden"}};
+  t.initial = startShown ? "Shown" : "Hidden";
+  return t;
+}
+
+platform::AnimatorTable popAnimation() {
+  platform::AnimatorTable t;
+  platform::AnimatorState rest{"Rest", true, 1.0f, std::nullopt, 1.0f, std::nullopt, 0.2f};
+  platform::AnimatorState pop{"Pop", true, 1.0f, std::nullopt, 1.0f, platform::AnimatorPulse{0.08f, 0.5f}, 0.15f};
+  t.states = {rest, pop};
+  t.transitions = {{std::string(platform::Animator::kAny), "Open", "Pop"}, {"Pop", "Close", "Rest"}};
+  t.initial = "Rest";
+  return t;
+}
+
+}  // namespace game

@@ -1,0 +1,261 @@
+#include "scenes/slot_scene.h"
+
+#include <memory>
+#include <tuple>
+
+#include "platform/input.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/services.h"
+#include "platform/sound.h"
+#include "platform/trigger_log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/label.h"
+#include "platform/ui/place.h"
+#include "platform/ui/sprite_renderer.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/world_clip.h"
+#include "scenes/animations.h"
+#include "scenes/widgets.h"
+#include "slot/machine_data.h"
+#include "slot/pay_table.h"
+#include "slot/slot_machine.h"
+#include "slot/tile.h"
+
+namespace game {
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Node;
+using platform::Vec2;
+using platform::Vec3;
+
+// The shared layout, in canvas pixels: bars at the top and the bottom, the reel window
+// between them, cells of 130 px on a camera of 72 px per world unit.
+constexpr float kTopBar = 96;
+constexpr float kBottomBar = 140;
+constexpr float kCellPx = 130;
+constexpr float kSymbolPx = 120;
+constexpr float kPixelsPerUnit = 72;
+constexpr float kCell = kCellPx / kPixelsPerUnit;
+constexpr float kSymbolScale = kSymbolPx / kPixelsPerUnit;
+constexpr Vec2 kWindowPx{5 * kCellPx, 3 * kCellPx};
+// The window's centre sits midway between the bars; y counted up from the canvas bottom.
+constexpr float kWindowCentreY = kBottomBar + (720 - kTopBar - kBottomBar) / 2;
+
+// Keys the machine on the keyboard: Space spins, as the spin button's click does.
+class SpinKey : public platform::Component {
+ public:
+  SlotMachine* machine = nullptr;
+
+ protected:
+  void update(float) override {
+    if (!services().input.keyDown(platform::Key::Space) || !machine || !machine->butSpin) return;
+    if (auto* b = machine->butSpin->get<ui::Button>(); b && b->interactable() && machine->butSpin->activeInHierarchy())
+      machine->DoSpin();
+  }
+};
+
+platform::PrefabRef tileTemplate() {
+  return platform::makePrefab("Tile", [](Node& n) {
+    auto& shape = n.createChild("Shape").add<ui::SpriteRenderer>();
+    shape.size = {1, 1};
+    Node& choice = n.createChild("Choice");
+    auto& chosen = choice.add<ui::SpriteRenderer>();
+    chosen.size = {1.08f, 1.08f};
+    n.add<Tile>();
+  });
+}
+
+// A golden column over a reel that is about to land late.
+platform::PrefabRef anticipationTemplate() {
+  return platform::makePrefab("Anticipation", [](Node& n) {
+    auto& glow = n.add<ui::SpriteRenderer>();
+    glow.size = {kCell / kSymbolScale * 0.98f, 3 * kCell / kSymbolScale};
+    glow.color = {1.0f, 0.82f, 0.3f, 0.28f};
+    glow.sortingOrder = 5;
+  });
+}
+
+std::unique_ptr<platform::AudioSource> source(platform::SoundService& sound,
+                                              const MachineData& d, const char* role) {
+  auto it = d.sounds.find(role);
+  if (it == d.sounds.end() || it->second.empty()) return nullptr;
+  auto s = sound.createSource();
+  s->setClip(sound.clip(it->second.front()));
+  return s;
+}
+
+std::vector<platform::ClipRef> clips(platform::SoundService& sound, const MachineData& d,
+                                     const char* role) {
+  std::vector<platform::ClipRef> out;
+  if (auto it = d.sounds.find(role); it != d.sounds.end())
+    for (auto& name : it->second) out.push_back(sound.clip(name));
+  return out;
+}
+
+// One of the bars' dark wells: a small caption on the left, the value on the right. `at` is
+// the well's bottom-left corner in its bar.
+ui::Label& valueWell(Node& parent, const std::string& name, const char* caption, Vec2 at,
+                     Vec2 size = {300, 52}) {
+  Node& well = parent.createChild(name + "Well");
+  ui::place(well, ui::Anchor::BottomLeft, at, size);
+  ui::Label& title = makeLabel(well, name + "Caption", caption, 15, palette::kLilac);
+  ui::place(title.node(), ui::Anchor::Left, {18, 0}, {110, 30});
+  title.hAlign = platform::HAlign::Left;
+  ui::Label& value = makeLabel(well, name, "0", 26);
+  ui::place(value.node(), ui::Anchor::Right, {-20, 0}, {size.x - 120, 40});
+  value.hAlign = platform::HAlign::Right;
+  return value;
+}
+
+}  // namespace
+
+void buildSlotScene(platform::Scene& scene, const std::string& name) {
+  platform::Services& services = scene.services();
+  const auto assets = services.resources.root();
+  const MachineData data = loadMachineData(assets / "machines" / (name + ".json"), assets);
+
+  // ---- the world: camera, background, machine and reels ----
+  const Vec3 windowCentre{-2.5f * kCell, -4 * kCell, 0};
+  Node& camera = scene.root().createChild("Main Camera");
+  camera.add<ui::Camera>();
+  camera.setWorldPosition(windowCentre - Vec3{0, (kWindowCentreY - 360) / kPixelsPerUnit, 0});
+
+  Node& bg = camera.createChild("Background");
+  auto& bgSprite = bg.add<ui::SpriteRenderer>();
+  bgSprite.size = {1280 / kPixelsPerUnit, 720 / kPixelsPerUnit};
+  bgSprite.sortingOrder = -100;
+
+  Node& back = scene.root().createChild("ReelBack");
+  back.setWorldPosition(windowCentre);
+  auto& backSprite = back.add<ui::SpriteRenderer>();
+  backSprite.setPicture(services.resources.load("art/ui/reel_back"));
+  backSprite.size = {kWindowPx.x / kPixelsPerUnit, kWindowPx.y / kPixelsPerUnit};
+  backSprite.sortingOrder = -50;
+
+  Node& machineNode = scene.root().createChild("SlotMachine");
+  machineNode.setWorldPosition(windowCentre);
+  machineNode.add<ui::WorldClip>().size = {kWindowPx.x / kPixelsPerUnit, kWindowPx.y / kPixelsPerUnit};
+  auto& table = machineNode.add<PayTable>();
+  for (const SymbolData& s : data.symbols) {
+    SettingPay pay;
+    pay.name = s.name;
+    pay.sprite = services.resources.load(s.sprite);
+    pay.tyleStyle = s.style;
+    pay.gifPath = s.frames;
+    if (!s.sound.empty()) pay.soundCash = services.sound.clip(s.sound);
+    pay.tylePay = s.pays;
+    table.settingPays.push_back(std::move(pay));
+  }
+  for (const RuleData& r : data.rules)
+    table.settingRules.push_back({r.sprite.empty() ? nullptr : services.resources.load(r.sprite), r.description});
+  for (const FeatureData& f : data.features) table.settingBonus.push_back({f.style, f.description, nullptr});
+
+  auto& m = machineNode.add<SlotMachine>();
+  m.payTable = &table;
+  m.gameID = data.gameID;
+  m.betIndex = data.startBet;
+  m.isAuto = data.isAuto;
+  m.cellItemTemplate = tileTemplate();
+  m.realPartical = anticipationTemplate();
+  m.cellSize = {kCell, kCell, 1};
+  m.cellScale = {kSymbolScale, kSymbolScale, 1};
+  for (auto& b : data.backgrounds) m.background.push_back(services.resources.load(b));
+  m.BG = &bgSprite;
+  m.spinSound = source(services.sound, data, "spin");
+  m.stopSound = source(services.sound, data, "stop");
+  m.clickSound = source(services.sound, data, "click");
+  m.anticipationSound = source(services.sound, data, "anticipation");
+  m.cashSound = source(services.sound, data, "cash");
+  m.soundScatter = clips(services.sound, data, "scatter");
+  m.soundRandom = clips(services.sound, data, "random");
+  machineNode.add<SpinKey>().machine = &m;
+
+  // ---- the canvas: reel frame, bars and controls ----
+  Node& canvas = makeCanvas(scene);
+  Node& mainGame = canvas.createChild("MainGame");
+  ui::stretch(mainGame);
+  mainGame.add<platform::Animator>(panelAnimation(true), &services.triggers);
+  m.mainGame = &mainGame;
+
+  ui::UiImage& frame = makeImage(mainGame, "ReelFrame", "art/ui/reel_frame");
+  ui::place(frame.node(), ui::Anchor::Bottom, {0, kWindowCentreY - 225}, {710, 450});
+
+  // Top bar: back to the lobby and the level, the balance, the jackpot.
+  ui::UiImage& top = makeImage(mainGame, "TopBar", "art/ui/top_bar");
+  ui::band(top.node(), ui::Anchor::Top, kTopBar);
+  Node& topBar = top.node();
+  valueWell(topBar, "LevelLabel", "", {24, 26}).setText("LEVEL 1");
+  ui::Button& lobby = makePictureButton(topBar, "LobbyButton", "art/ui/home", {48, 48});
+  ui::place(lobby.node(), ui::Anchor::BottomLeft, {32, 28}, {48, 48});
+  platform::SceneManager* scenes = &services.scenes;
+  lobby.onClick.add([scenes] { scenes->load("Lobby"); });
+  m.moneyLabel = &valueWell(topBar, "MoneyLabel", "BALANCE", {470, 26}, {340, 52});
+  valueWell(topBar, "JackpotLabel", "JACKPOT", {956, 26}).setText("-");
+  ui::Label& title = makeLabel(mainGame, "MachineTitle", data.title, 28, palette::kGold);
+  ui::place(title.node(), ui::Anchor::TopLeft, {16, -kTopBar - 14}, {270, 40});
+
+  // Bottom bar: win and total bet in the wells, lines and line bet beside the spin button.
+  ui::UiImage& bottom = makeImage(mainGame, "BottomBar", "art/ui/bottom_bar");
+  ui::band(bottom.node(), ui::Anchor::Bottom, kBottomBar);
+  Node& bar = bottom.node();
+  m.winLabel = &valueWell(bar, "WinLabel", "WIN", {24, 44});
+  m.betLabel = &valueWell(bar, "BetLabel", "TOTAL BET", {956, 44});
+  auto stepperBlock = [&](const char* labelName, const char* caption, float x,
+                          const char* minusName, const char* plusName, void (SlotMachine::*minus)(),
+                          void (SlotMachine::*plus)()) -> ui::Label& {
+    Node& block = bar.createChild(std::string(labelName) + "Block");
+    ui::place(block, ui::Anchor::BottomLeft, {x, 20}, {220, 100});
+    ui::Label& title = makeLabel(block, std::string(labelName) + "Caption", caption, 15, palette::kLilac);
+    ui::place(title.node(), ui::Anchor::Top, {0, -4}, {220, 22});
+    ui::Label& value = makeLabel(block, labelName, "0", 28);
+    ui::place(value.node(), ui::Anchor::Bottom, {0, 14}, {120, 44});
+    for (auto [name, art, dx, action] :
+         {std::tuple{minusName, "art/ui/minus", 4.0f, minus}, std::tuple{plusName, "art/ui/plus", 172.0f, plus}}) {
+      ui::Button& b = makePictureButton(block, name, art, {44, 44});
+      ui::place(b.node(), ui::Anchor::BottomLeft, {dx, 14}, {44, 44});
+      b.onClick.add([&m, action = action] { (m.*action)(); });
+      m.disableWhenSpin.push_back(&b.node());
+    }
+    return value;
+  };
+  m.lineLabel = &stepperBlock("LineLabel", "LINES", 335, "LineMinus", "LinePlus", &SlotMachine::MinusLine,
+                              &SlotMachine::PlusLine);
+  m.lineBetLabel = &stepperBlock("LineBetLabel", "LINE BET", 725, "BetMinus", "BetPlus",
+                                 &SlotMachine::MinusBet, &SlotMachine::PlusBet);
+  m.disableWhenSpin.push_back(&lobby.node());
+
+  ui::Button& spin = makePictureButton(bar, "SpinButton", "art/ui/spin", {150, 150});
+  ui::place(spin.node(), ui::Anchor::Bottom, {0, 4}, {150, 150});
+  spin.onPress.add([&m] { m.OnSpinPress(true); });
+  spin.onRelease.add([&m] { m.OnSpinPress(false); });
+  spin.onClick.add([&m] { m.DoSpin(); });
+  m.butSpin = &spin.node();
+  ui::Button& autoSpin = makePictureButton(bar, "AutoSpinButton", "art/ui/autospin", {150, 150});
+  ui::place(autoSpin.node(), ui::Anchor::Bottom, {0, 4}, {150, 150});
+  autoSpin.onClick.add([&m] { m.ToggleAuto(); });
+  m.butAutoSpin = &autoSpin.node();
+
+  ui::Button& risk = makeButton(mainGame, "RiskButton", "RISK", ButtonArt::Red);
+  ui::place(risk.node(), ui::Anchor::BottomRight, {-40, kBottomBar + 24}, {170, 64});
+  m.butRisk = &risk.node();
+  m.disableWhenSpin.push_back(&risk.node());
+
+  // The win shown over the reels, popping when it is replayed.
+  ui::Label& winShow = makeLabel(mainGame, "WinShowLabel", "", 54, palette::kGold);
+  ui::place(winShow.node(), ui::Anchor::Bottom, {0, kBottomBar + 8}, {600, 64});
+  m.winLabelShow = &winShow;
+  m.animWin = &winShow.node().add<platform::Animator>(popAnimation(), &services.triggers);
+
+  // Opened by the balance running low; its window comes with the special offer.
+  Node& offer = canvas.createChild("SpecialOffer");
+  ui::stretch(offer);
+  m.specialOffer = &offer.add<platform::Animator>(panelAnimation(false), &services.triggers);
+}
+
+}  // namespace game
