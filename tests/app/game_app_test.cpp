@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/options.h"
+#include "platform/image.h"
+#include "platform/json.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The program run headless in this process, on a fresh data folder.
+struct Outcome {
+  int code = 0;
+  std::string out, err;
+  std::vector<platform::Json> dumps() const {
+    std::vector<platform::Json> all;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (auto j = platform::parseJson(line)) all.push_back(*j);
+    return all;
+  }
+};
+
+class Program : public ::testing::Test {
+ public:
+  TempDir data;
+
+  Outcome run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"--headless", "--offline", "--seed", "7", "--data-dir", data.path().string()});
+    auto parsed = app::parseOptions(args);
+    EXPECT_EQ(parsed.error, "");
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    Outcome r;
+    r.code = app::runGame(parsed.options, in, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+};
+
+TEST_F(Program, AMachineCardOpensItsScene) {
+  auto r = run({"--do", "click Machine3Button; wait 0.1; dump"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto dumps = r.dumps();
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["scene"], "Game");
+  EXPECT_EQ(dumps[0]["machine"]["lanes"], 9);
+}
+
+TEST_F(Program, TheBackKeyInTheLobbyEndsTheScriptWithSuccess) {
+  auto r = run({"--do", "key Escape; dump"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.dumps().empty());  // nothing runs after the quit
+}
+
+TEST_F(Program, AScriptErrorIsOneLineOnStderrAndAFailure) {
+  const std::vector<std::string> bad{"click NoSuchButton", "scene Nowhere", "wait soon", "fly away",
+                                     "key Banana"};
+  for (auto& cmd : bad) {
+    auto r = run({"--do", "dump; " + cmd + "; dump"});
+    EXPECT_NE(r.code, 0) << cmd;
+    EXPECT_EQ(r.dumps().size(), 1u) << cmd;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Program, AFreshPlayerSeesTheStartingBalanceAndBet) {
+  auto r = run({"--do", "scene Game; wait 1; dump"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto m = r.dumps().at(0)["machine"];
+  EXPECT_EQ(m["money"], 6000000.0);
+  EXPECT_EQ(m["lanes"], 9);
+  EXPECT_EQ(m["bet"], 50000.0);
+  EXPECT_EQ(m["totalBet"], 450000.0);
+}
+
+TEST_F(Program, SettingsWrittenByAScriptAreWhatTheGameReads) {
+  auto r = run({"--do", "setting mm 30000; setting totalSpin 500; scene Game; wait 1; dump"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto d = r.dumps().at(0);
+  EXPECT_EQ(d["machine"]["money"], 30000.0);
+  EXPECT_EQ(d["machine"]["totalSpin"], 500);
+  EXPECT_EQ(d["settings"]["mm"], "30000");
+  EXPECT_EQ(d["settings"]["totalSpin"], 500);
+}
+
+TEST_F(Program, ScriptFromStandardInputRunsLineByLine) {
+  auto r = run({"--script", "-"}, "# a comment\nclick Machine1Button\nwait 0.1\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.dumps().at(0)["scene"], "Game2");
+}
+
+TEST_F(Program, TheBalanceSurvivesARestart) {
+  ASSERT_EQ(run({"--do", "scene Game; click SpinButton; wait 4"}).code, 0);
+  auto r = run({"--do", "scene Game; wait 0.1; dump"});
+  auto d = r.dumps().at(0);
+  EXPECT_NE(d["machine"]["money"], 6000000.0);
+  EXPECT_EQ(d["machine"]["totalSpin"], 1);
+}
+
+TEST_F(Program, AScreenshotShowsTheLobby) {
+  const auto file = (data.path() / "lobby.png").string();
+  auto r = run({"--do", "shot " + file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto image = platform::decodeImage(bytes);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 1280);
+  EXPECT_EQ(image->height, 720);
+  // Not blank: many distinct colours, and the gold of the cards' frames among them.
+  std::set<uint32_t> colours;
+  bool gold = false;
+  for (int y = 0; y < image->height; y += 7)
+    for (int x = 0; x < image->width; x += 7) {
+      auto p = image->pixelAt(x, y);
+      colours.insert(static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | p.b);
+      if (p.r > 200 && p.g > 150 && p.b < 90) gold = true;
+    }
+  EXPECT_GT(colours.size(), 500u);
+  EXPECT_TRUE(gold);
+}
+
+}  // namespace
