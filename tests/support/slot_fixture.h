@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/node.h"
+#include "platform/random.h"
+#include "platform/ui/label.h"
+#include "scenes/scenes.h"
+#include "slot/pay_table.h"
+#include "slot/slot_machine.h"
+#include "slot/tile.h"
+#include "support/engine_fixture.h"
+
+namespace testing_support {
+
+// A real slot scene built from the shipped machine data, started and idle.
+class SlotFixture : public EngineFixture {
+ public:
+  game::SlotMachine* m = nullptr;
+
+  void SetUp() override { open("Game"); }
+
+  void open(const std::string& scene) {
+    game::registerScenes(engine->scenes());
+    engine->scenes().loadNow(scene);
+    frame();  // starts the machine
+    m = game::SlotMachine::Instance;
+    ASSERT_NE(m, nullptr);
+  }
+
+  // Symbol indices of the machine "Game" by name.
+  int32_t symbol(const std::string& name) const {
+    const auto& pays = m->payTable->settingPays;
+    for (size_t i = 0; i < pays.size(); ++i)
+      if (pays[i].name == name) return static_cast<int32_t>(i);
+    ADD_FAILURE() << "no symbol " << name;
+    return -1;
+  }
+
+  game::Tile* cell(int reel, int row) const {
+    return m->lineList[static_cast<size_t>(reel)]->items[static_cast<size_t>(2 + row)];
+  }
+  std::array<game::Tile*, 3> reel(int c) const { return {cell(c, 0), cell(c, 1), cell(c, 2)}; }
+  void setReel(int c, std::array<int32_t, 3> rows) {
+    for (int r = 0; r < 3; ++r) cell(c, r)->SetTileType(rows[static_cast<size_t>(r)]);
+  }
+  // Rows of the window given as reels of three symbols.
+  void setWindow(const std::array<std::array<int32_t, 3>, 5>& w) {
+    for (int c = 0; c < 5; ++c) setReel(c, w[static_cast<size_t>(c)]);
+  }
+
+  std::string label(const std::string& name) {
+    platform::Node* n = scene().root().findDescendant(name);
+    auto* l = n ? n->get<platform::ui::Label>() : nullptr;
+    return l ? l->text() : "<no label " + name + ">";
+  }
+};
+
+}  // namespace testing_support
