@@ -113,6 +113,34 @@ ui::Label& valueWell(Node& parent, const std::string& name, const char* caption,
   return value;
 }
 
+// A value with a minus and a plus button either side, locked while the reels roll.
+struct StepperSpec {
+  const char* label;
+  const char* caption;
+  float x;
+  const char* minusName;
+  const char* plusName;
+  void (SlotMachine::*minus)();
+  void (SlotMachine::*plus)();
+};
+
+ui::Label& stepper(Node& bar, SlotMachine& m, const StepperSpec& s) {
+  Node& block = bar.createChild(std::string(s.label) + "Block");
+  ui::place(block, ui::Anchor::BottomLeft, {s.x, 20}, {220, 100});
+  ui::Label& caption = makeLabel(block, std::string(s.label) + "Caption", s.caption, 15, palette::kLilac);
+  ui::place(caption.node(), ui::Anchor::Top, {0, -4}, {220, 22});
+  ui::Label& value = makeLabel(block, s.label, "0", 28);
+  ui::place(value.node(), ui::Anchor::Bottom, {0, 14}, {120, 44});
+  for (auto [buttonName, art, dx, action] : {std::tuple{s.minusName, "art/ui/minus", 4.0f, s.minus},
+                                             std::tuple{s.plusName, "art/ui/plus", 172.0f, s.plus}}) {
+    ui::Button& b = makePictureButton(block, buttonName, art, {44, 44});
+    ui::place(b.node(), ui::Anchor::BottomLeft, {dx, 14}, {44, 44});
+    b.onClick.add([&m, act = action] { (m.*act)(); });
+    m.disableWhenSpin.push_back(&b.node());
+  }
+  return value;
+}
+
 }  // namespace
 
 void buildSlotScene(platform::Scene& scene, const std::string& name) {
@@ -206,28 +234,10 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   Node& bar = bottom.node();
   m.winLabel = &valueWell(bar, "WinLabel", "WIN", {24, 44});
   m.betLabel = &valueWell(bar, "BetLabel", "TOTAL BET", {956, 44});
-  auto stepperBlock = [&](const char* labelName, const char* caption, float x,
-                          const char* minusName, const char* plusName, void (SlotMachine::*minus)(),
-                          void (SlotMachine::*plus)()) -> ui::Label& {
-    Node& block = bar.createChild(std::string(labelName) + "Block");
-    ui::place(block, ui::Anchor::BottomLeft, {x, 20}, {220, 100});
-    ui::Label& title = makeLabel(block, std::string(labelName) + "Caption", caption, 15, palette::kLilac);
-    ui::place(title.node(), ui::Anchor::Top, {0, -4}, {220, 22});
-    ui::Label& value = makeLabel(block, labelName, "0", 28);
-    ui::place(value.node(), ui::Anchor::Bottom, {0, 14}, {120, 44});
-    for (auto [name, art, dx, action] :
-         {std::tuple{minusName, "art/ui/minus", 4.0f, minus}, std::tuple{plusName, "art/ui/plus", 172.0f, plus}}) {
-      ui::Button& b = makePictureButton(block, name, art, {44, 44});
-      ui::place(b.node(), ui::Anchor::BottomLeft, {dx, 14}, {44, 44});
-      b.onClick.add([&m, action = action] { (m.*action)(); });
-      m.disableWhenSpin.push_back(&b.node());
-    }
-    return value;
-  };
-  m.lineLabel = &stepperBlock("LineLabel", "LINES", 335, "LineMinus", "LinePlus", &SlotMachine::MinusLine,
-                              &SlotMachine::PlusLine);
-  m.lineBetLabel = &stepperBlock("LineBetLabel", "LINE BET", 725, "BetMinus", "BetPlus",
-                                 &SlotMachine::MinusBet, &SlotMachine::PlusBet);
+  m.lineLabel = &stepper(bar, m, {"LineLabel", "LINES", 335, "LineMinus", "LinePlus",
+                                   &SlotMachine::MinusLine, &SlotMachine::PlusLine});
+  m.lineBetLabel = &stepper(bar, m, {"LineBetLabel", "LINE BET", 725, "BetMinus", "BetPlus",
+                                      &SlotMachine::MinusBet, &SlotMachine::PlusBet});
   m.disableWhenSpin.push_back(&lobby.node());
 
   ui::Button& spin = makePictureButton(bar, "SpinButton", "art/ui/spin", {150, 150});
@@ -251,6 +261,17 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::place(winShow.node(), ui::Anchor::Bottom, {0, kBottomBar + 8}, {600, 64});
   m.winLabelShow = &winShow;
   m.animWin = &winShow.node().add<platform::Animator>(popAnimation(), &services.triggers);
+
+  // The free-spin counter, shown while a series runs.
+  ui::UiImage& freePanel = makeImage(mainGame, "FreeSpinsPanel", "art/ui/panel");
+  ui::place(freePanel.node(), ui::Anchor::Left, {22, 40}, {250, 150});
+  freePanel.node().add<platform::Animator>(panelAnimation(false), &services.triggers);
+  ui::Label& freeCaption = makeLabel(freePanel.node(), "FreeSpinsCaption", "FREE SPINS", 22, palette::kGold);
+  ui::place(freeCaption.node(), ui::Anchor::Top, {0, -22}, {230, 30});
+  ui::Label& freeCount = makeLabel(freePanel.node(), "FreeSpinsLabel", "0", 54);
+  ui::place(freeCount.node(), ui::Anchor::Bottom, {0, 24}, {230, 64});
+  m.freeSpinsLabel = &freeCount;
+  m.freeSpinsObject = &freePanel.node();
 
   // Opened by the balance running low; its window comes with the special offer.
   Node& offer = canvas.createChild("SpecialOffer");
