@@ -87,7 +87,9 @@ TEST_F(SlotMoney, TheStakeFitsAShortBalance) {
     EXPECT_EQ(m->totalSpin, before + (c.expectLanes > 0 ? 1 : 0)) << c.money;
     // The fitting shows even when the spin is then refused.
     EXPECT_EQ(label("LineLabel"), std::to_string(c.expectLanes));
-    if (c.expectLanes == 0) EXPECT_EQ(label("BetLabel"), "0");
+    if (c.expectLanes == 0) {
+      EXPECT_EQ(label("BetLabel"), "0");
+    }
     advance(4);
     m->isInput = true;
   }
