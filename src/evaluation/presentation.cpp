@@ -1,5 +1,8 @@
 // Showing what a spin won: the win labels, the winning lines and their cells, and the big-win
 // count-up.
+#include <array>
+
+#include "evaluation/highlight_line.h"
 #include "platform/node.h"
 #include "platform/number_text.h"
 #include "platform/scene.h"
@@ -10,6 +13,25 @@
 #include "slot/tile.h"
 
 namespace game {
+
+namespace {
+// Each payline its own colour, so that lines drawn together can be told apart.
+constexpr std::array<platform::Color, 9> kLineColours{{{1.0f, 0.85f, 0.2f, 1},
+                                                        {1.0f, 0.3f, 0.35f, 1},
+                                                        {0.3f, 0.9f, 1.0f, 1},
+                                                        {0.5f, 1.0f, 0.35f, 1},
+                                                        {1.0f, 0.45f, 0.95f, 1},
+                                                        {1.0f, 0.6f, 0.15f, 1},
+                                                        {0.6f, 0.55f, 1.0f, 1},
+                                                        {0.2f, 1.0f, 0.75f, 1},
+                                                        {1.0f, 1.0f, 1.0f, 1}}};
+
+void draw(HighlightLine& line, std::vector<platform::Vec3> path, int32_t k) {
+  line.path = std::move(path);
+  line.setColor(kLineColours[static_cast<size_t>(k) % kLineColours.size()]);
+  line.DrawLines();
+}
+}  // namespace
 
 void SlotMachine::SetWin(double val, float /*timedelay*/) {
   if (totalFreeSpins > 0) totalFeeWin += val;
@@ -38,7 +60,11 @@ void SlotMachine::DisplayHighlight(int32_t baseX, int32_t baseY, bool isSingle) 
   for (int32_t c = 0; c < totalLine; ++c) path.push_back(cell(c)->node().worldPosition());
   const SettingPay& pay = payTable->settingPays[static_cast<size_t>(s)];
   if (isSingle) {
-    if (drawLine) drawLine(path, k, true);
+    if (highlightLine) {
+      highlightLine->node().setActive(true);
+      highlightLine->SetVisible(true);
+      draw(*highlightLine, path, k);
+    }
     // A long clip only plays with the first line of the cycle, so lines do not talk over it.
     if (pay.soundCash) {
       if (pay.soundCash->length <= 2.0 || i == 0) playClip(pay.soundCash);
@@ -46,7 +72,14 @@ void SlotMachine::DisplayHighlight(int32_t baseX, int32_t baseY, bool isSingle) 
       cashSound->play();
     }
   } else {
-    if (drawLine) drawLine(path, k, false);
+    if (highlightLine) {
+      platform::Node& original = highlightLine->node();
+      platform::Node& copy = original.cloneUnder(*original.parent());
+      copy.setLocalPosition(original.localPosition());
+      copy.setActive(true);
+      hightlines.push_back(&copy);
+      if (auto* line = copy.get<HighlightLine>()) draw(*line, path, k);
+    }
     for (int32_t c = 0; c < n; ++c) {
       Tile* t = cell(c);
       if (!wasHearWild && t->GetTileType() == wildIndex) {
@@ -62,7 +95,7 @@ void SlotMachine::DisplayHighlight(int32_t baseX, int32_t baseY, bool isSingle) 
 void SlotMachine::ClearHighlight(bool /*isSingle*/) {
   isHighlight = false;
   highlightCounter = 0;
-  if (clearLines) clearLines();
+  if (highlightLine) highlightLine->SetVisible(false);
   for (platform::Node* copy : hightlines) copy->destroy();
   hightlines.clear();
 }
@@ -81,8 +114,11 @@ void SlotMachine::BigWinPresentation(std::shared_ptr<EvaluationRecord> record) {
                    .onComplete([this, record] {
                      totalFeeWin = 0;
                      showTotalWin = false;
-                     if (bigWinClosed) bigWinClosed();
                      continuation(1.0, record);
+                     // The panel holds the final number a moment, then closes by itself.
+                     DelayAction(1.5f, [this] {
+                       if (bigWinAnim) bigWinAnim->setTrigger("Close");
+                     });
                    });
   tween.bindTo(node());
 }

@@ -11,7 +11,9 @@
 #include "platform/services.h"
 #include "platform/sound.h"
 #include "platform/trigger_log.h"
+#include "evaluation/highlight_line.h"
 #include "platform/ui/button.h"
+#include "platform/ui/line_renderer.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
@@ -78,6 +80,18 @@ platform::PrefabRef anticipationTemplate() {
     glow.size = {kCell / kSymbolScale * 0.98f, 3 * kCell / kSymbolScale};
     glow.color = {1.0f, 0.82f, 0.3f, 0.28f};
     glow.sortingOrder = 5;
+  });
+}
+
+// The payline drawer: four segments joining the five reels, over the symbols.
+platform::PrefabRef highlightTemplate() {
+  return platform::makePrefab("HighlightLine", [](Node& n) {
+    for (int j = 0; j < 4; ++j) {
+      auto& segment = n.createChild("Segment" + std::to_string(j + 1)).add<ui::LineRenderer>();
+      segment.sortingOrder = 20;
+      segment.setEnabled(false);  // drawn only when a line is shown
+    }
+    n.add<HighlightLine>();
   });
 }
 
@@ -203,6 +217,8 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   m.soundScatter = clips(services.sound, data, "scatter");
   m.soundRandom = clips(services.sound, data, "random");
   machineNode.add<SpinKey>().machine = &m;
+  Node& highlights = scene.root().createChild("Highlights");
+  m.highlightLine = highlights.instantiate(highlightTemplate()).get<HighlightLine>();
 
   // ---- the canvas: reel frame, bars and controls ----
   Node& canvas = makeCanvas(scene);
@@ -258,7 +274,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
 
   // The win shown over the reels, popping when it is replayed.
   ui::Label& winShow = makeLabel(mainGame, "WinShowLabel", "", 54, palette::kGold);
-  ui::place(winShow.node(), ui::Anchor::Bottom, {0, kBottomBar + 8}, {600, 64});
+  ui::place(winShow.node(), ui::Anchor::Bottom, {0, kBottomBar + 40}, {600, 64});
   m.winLabelShow = &winShow;
   m.animWin = &winShow.node().add<platform::Animator>(popAnimation(), &services.triggers);
 
@@ -272,6 +288,16 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::place(freeCount.node(), ui::Anchor::Bottom, {0, 24}, {230, 64});
   m.freeSpinsLabel = &freeCount;
   m.freeSpinsObject = &freePanel.node();
+
+  // The big win counting up over the reels.
+  ui::UiImage& bigWin = makeImage(canvas, "BigWinPanel", "art/ui/panel");
+  ui::place(bigWin.node(), ui::Anchor::Center, {0, 30}, {620, 300});
+  m.bigWinAnim = &bigWin.node().add<platform::Animator>(panelAnimation(false), &services.triggers);
+  ui::Label& bigTitle = makeLabel(bigWin.node(), "BigWinTitle", "BIG WIN", 64, palette::kGold);
+  ui::place(bigTitle.node(), ui::Anchor::Top, {0, -40}, {560, 90});
+  ui::Label& bigValue = makeLabel(bigWin.node(), "BigWinLabel", "0", 60);
+  ui::place(bigValue.node(), ui::Anchor::Bottom, {0, 50}, {560, 90});
+  m.bigWinLabel = &bigValue;
 
   // Opened by the balance running low; its window comes with the special offer.
   Node& offer = canvas.createChild("SpecialOffer");

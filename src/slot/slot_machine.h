@@ -33,6 +33,7 @@ namespace game {
 class PayTable;
 class Line;
 class Tile;
+class HighlightLine;
 
 // Which parts of a later spin step this evaluation concerns; the steps it schedules read
 // these, never the machine's current values, so that a new spin cannot disturb them.
@@ -185,11 +186,7 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   platform::ui::Label* bigWinLabel = nullptr;
   double bigWinValue = 0;
   void BigWinPresentation(std::shared_ptr<EvaluationRecord> record);
-  // Draws one winning payline through the given world points, alone (single) or with the
-  // others; clearLines removes every drawing.
-  std::function<void(const std::vector<platform::Vec3>& path, int32_t line, bool single)> drawLine;
-  std::function<void()> clearLines;
-  std::function<void()> bigWinClosed;
+  HighlightLine* highlightLine = nullptr;  // the scene's payline drawer, also the copies' template
 
   // ---- free spins (evaluation/free_spins.cpp) ----
   int32_t totalFreeSpins = 0;

@@ -1,0 +1,47 @@
+#include "evaluation/highlight_line.h"
+
+#include "platform/node.h"
+#include "platform/ui/line_renderer.h"
+
+namespace game {
+
+namespace {
+// Our world unit is a larger share of a cell than in the original layout, so the line is
+// drawn a little wider to keep the same weight on screen.
+constexpr float kWidth = 0.08f;
+
+void collect(platform::Node& n, std::vector<platform::ui::LineRenderer*>& out) {
+  for (size_t i = 0; i < n.childCount(); ++i) {
+    platform::Node& c = *n.child(i);
+    if (auto* r = c.get<platform::ui::LineRenderer>()) out.push_back(r);
+    collect(c, out);
+  }
+}
+}  // namespace
+
+void HighlightLine::awake() {
+  lineRenderers.clear();
+  collect(node(), lineRenderers);
+  for (auto* r : lineRenderers) {
+    r->width = kWidth;
+    r->points.assign(2, {});
+  }
+}
+
+void HighlightLine::DrawLines() {
+  for (size_t j = 0; j < lineRenderers.size() && j + 1 < path.size(); ++j) {
+    auto* r = lineRenderers[j];
+    r->setEnabled(true);
+    r->points = {path[j], path[j + 1]};
+  }
+}
+
+void HighlightLine::SetVisible(bool on) {
+  for (auto* r : lineRenderers) r->setEnabled(on);
+}
+
+void HighlightLine::setColor(platform::Color c) {
+  for (auto* r : lineRenderers) r->color = c;
+}
+
+}  // namespace game
