@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "platform/node.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
@@ -14,6 +16,7 @@
 #include "scenes/widgets.h"
 #include "shell/load_resources.h"
 #include "shell/lobby_manager.h"
+#include "slot/machine_data.h"
 
 namespace game {
 
@@ -54,7 +57,11 @@ ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& m
   button.looks.pressed = {0.72f, 0.72f, 0.72f, 1};
   button.looks.disabled = {0.5f, 0.5f, 0.5f, 0.6f};
 
-  ui::Label& name = makeLabel(n, "Name", machine->title, 24, palette::kGold);
+  platform::Services& services = row.scene()->services();
+  const auto assets = services.resources.root();
+  const std::string title =
+      loadMachineData(assets / "machines" / (std::string(card.scene) + ".json"), assets).title;
+  ui::Label& name = makeLabel(n, "Name", title, 24, palette::kGold);
   ui::RectTransform& plate = ui::rectOf(name.node());
   plate.anchorMin = kPlateMin;
   plate.anchorMax = kPlateMax;
