@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace game {
@@ -125,6 +126,22 @@ MachineData loadMachineData(const std::filesystem::path& file,
           if (c.is_string()) d.sounds[role].push_back(c.get<std::string>());
     }
   }
+  if (auto wheel = j.find("wheel"); wheel != j.end()) {
+    if (!wheel->is_array()) fail(file, "\"wheel\" must be a list of sectors");
+    for (size_t i = 0; i < wheel->size(); ++i) {
+      const auto& s = (*wheel)[i];
+      const std::string where = "wheel sector " + std::to_string(i);
+      if (!s.is_object()) fail(file, where + " is not an object");
+      WheelReward r;
+      r.Name = text(s, "name", file, where, true);
+      auto reward = s.find("reward");
+      if (reward == s.end() || !reward->is_number_integer() || reward->get<int64_t>() < 0 ||
+          reward->get<int64_t>() > std::numeric_limits<int32_t>::max())
+        fail(file, where + " needs a \"reward\" of whole coins from 0 to 2147483647");
+      r.Reward = reward->get<int32_t>();
+      d.wheel.push_back(std::move(r));
+    }
+  }
   validateMachineData(d, assetsRoot);
   return d;
 }
@@ -151,6 +168,20 @@ void validateMachineData(const MachineData& d, const std::filesystem::path& asse
   if (d.backgrounds.empty()) fail(file, "has no backgrounds");
   for (auto& b : d.backgrounds)
     if (!pictureExists(assetsRoot, b)) fail(file, "names the missing background \"" + b + "\"");
+  const bool hasBonus = std::any_of(d.symbols.begin(), d.symbols.end(), [](const SymbolData& s) {
+    return s.style == TyleStyle::Bonus;
+  });
+  // Without a wheel, three bonus symbols would lock the spin button for good.
+  if (hasBonus && d.wheel.empty()) fail(file, "has a Bonus symbol but no \"wheel\" sectors");
+  if (!d.wheel.empty()) {
+    const auto n = static_cast<int>(d.wheel.size());
+    // Sector i sits at i x (360 div n) degrees; any other count would leave a gap on the face.
+    if (360 % n != 0)
+      fail(file, "has " + std::to_string(n) + " wheel sectors; the count must divide 360 evenly");
+    // Most draws redraw until they meet a prize of at most 500,000.
+    if (std::none_of(d.wheel.begin(), d.wheel.end(), [](const WheelReward& r) { return r.Reward <= 500000; }))
+      fail(file, "has no wheel sector paying at most 500000; the wheel needs at least one");
+  }
   for (auto& r : d.rules)
     if (!r.sprite.empty() && !pictureExists(assetsRoot, r.sprite))
       fail(file, "a rule names the missing picture \"" + r.sprite + "\"");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "features/wheel_reward.h"
 #include "platform/json.h"
 #include "slot/pay_data.h"
 
@@ -50,6 +51,7 @@ struct MachineData {
   std::vector<FeatureData> features;
   std::vector<std::string> backgrounds;
   std::map<std::string, std::vector<std::string>> sounds;  // role -> clip names
+  std::vector<WheelReward> wheel;  // the reward wheel's sectors in wheel order
   platform::Json raw;  // the whole file, for the feature sections read elsewhere
 };
 

@@ -213,6 +213,11 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   std::function<void(platform::Node& panel)> openWheel;
   std::function<void()> jackpotEffect;
 
+  // ---- leaving a feature panel (features/close_bonus.cpp) ----
+  platform::Node* riskBackground = nullptr;  // the card game's backdrop, may be absent
+  // Hides the panel of `style`, shows the machine and resumes automatic play.
+  void CloseBonus(TyleStyle style);
+
   // ---- side games, progression and online ----
   float timeCounter = 0;  // booster time left, seconds
   std::string gameID;

@@ -1,0 +1,24 @@
+// The common way out of every feature panel back to the machine.
+#include "platform/animator.h"
+#include "platform/node.h"
+#include "slot/pay_table.h"
+#include "slot/slot_machine.h"
+
+namespace game {
+
+void SlotMachine::CloseBonus(TyleStyle style) {
+  for (auto& b : payTable->settingBonus) {
+    if (b.tyleStyle != style || !b.bonusObj) continue;
+    if (auto* a = b.bonusObj->get<platform::Animator>()) a->setTrigger("Hide");
+    if (mainGame)
+      if (auto* a = mainGame->get<platform::Animator>()) a->setTrigger("Show");
+    break;
+  }
+  AutoSpin();
+  if (style == TyleStyle::Wild) {
+    if (riskBackground) riskBackground->setActive(false);
+    inRisk = false;
+  }
+}
+
+}  // namespace game
