@@ -7,10 +7,12 @@ platform::AnimatorTable panelAnimation(bool startShown) {
   platform::AnimatorState shown{"Shown", true, 1.0f, std::nullopt, 1.0f, std::nullopt, 0.3f};
   platform::AnimatorState hidden{"Hidden", false, 0.0f, std::nullopt, 0.9f, std::nullopt, 0.25f};
   t.states = {shown, hidden};
-  t.transitions = {{"Hidden", "Show", "Shown"},
-                   {"Hidden", "Open", "Shown"},
-                   {"Shown", "Hide", "Hidden"},
-                   {"Shown", "Close", "Hidden"}};
+  // A trigger for the state the panel is already in is taken and changes nothing; left
+  // pending, the machine's "Show" at scene start would undo the first "Hide" at once.
+  t.transitions = {{"Hidden", "Show", "Shown"},  {"Hidden", "Open", "Shown"},
+                   {"Shown", "Hide", "Hidden"},  {"Shown", "Close", "Hidden"},
+                   {"Shown", "Show", "Shown"},   {"Shown", "Open", "Shown"},
+                   {"Hidden", "Hide", "Hidden"}, {"Hidden", "Close", "Hidden"}};
   t.initial = startShown ? "Shown" : "Hidden";
   return t;
 }

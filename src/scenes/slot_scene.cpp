@@ -21,6 +21,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/world_clip.h"
 #include "scenes/animations.h"
+#include "scenes/wheel_panel.h"
 #include "scenes/widgets.h"
 #include "slot/machine_data.h"
 #include "slot/pay_table.h"
@@ -298,6 +299,8 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::Label& bigValue = makeLabel(bigWin.node(), "BigWinLabel", "0", 60);
   ui::place(bigValue.node(), ui::Anchor::Bottom, {0, 50}, {560, 90});
   m.bigWinLabel = &bigValue;
+
+  buildWheelPanel(canvas, m, table, data);
 
   // Opened by the balance running low; its window comes with the special offer.
   Node& offer = canvas.createChild("SpecialOffer");
