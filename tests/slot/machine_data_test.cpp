@@ -26,6 +26,7 @@ TEST(MachineData, TheShippedMachinesLoad) {
     for (int st = 1; st < 5; ++st) EXPECT_EQ(styles[static_cast<size_t>(st)], 1) << scene;
     EXPECT_EQ(d.symbols.back().style, TyleStyle::Normal);
     EXPECT_GE(d.backgrounds.size(), 2u);
+    EXPECT_GE(d.wheel.size(), 2u) << scene;
   }
 }
 
@@ -39,7 +40,9 @@ struct BadCase {
 
 TEST(MachineData, AFaultyFileIsRefusedWithAMessageNamingFileAndFault) {
   const std::string valid = R"({"scene":"Game","gameID":"T","title":"T","backgrounds":["art/machines/Game/background1"],
+    "wheel":[{"name":"100K","reward":100000},{"name":"1M","reward":1000000}],
     "symbols":[
+      {"name":"x","sprite":"art/machines/Game/bonus","style":"Bonus","pays":[0,0,0,0,0]},
       {"name":"a","sprite":"art/machines/Game/cherry","style":"Normal","pays":[0,0,5,20,100]},
       {"name":"b","sprite":"art/machines/Game/lemon","style":"Normal","pays":[0,0,5,20,100]},
       {"name":"c","sprite":"art/machines/Game/orange","style":"Normal","pays":[0,0,5,20,100]},
@@ -59,6 +62,16 @@ TEST(MachineData, AFaultyFileIsRefusedWithAMessageNamingFileAndFault) {
       {"no game id", "\"gameID\":\"T\",", "", "gameID"},
       {"not json", "{\"scene\"", "{scene", "not a JSON object"},
       {"missing background", "Game/background1", "Game/none", "missing background"},
+      {"bonus without a wheel", "\"wheel\":[{\"name\":\"100K\",\"reward\":100000},{\"name\":\"1M\",\"reward\":1000000}],",
+       "", "Bonus symbol but no \"wheel\""},
+      {"wheel of large prizes only", "\"reward\":100000", "\"reward\":500001", "at most 500000"},
+      {"negative prize", "\"reward\":100000", "\"reward\":-1", "whole coins"},
+      {"prize as text", "\"reward\":100000", "\"reward\":\"100000\"", "whole coins"},
+      {"unnamed sector", "{\"name\":\"100K\",", "{", "wheel sector 0 has no \"name\""},
+      {"seven sectors", "{\"name\":\"1M\",\"reward\":1000000}",
+       "{\"name\":\"a\",\"reward\":1},{\"name\":\"b\",\"reward\":1},{\"name\":\"c\",\"reward\":1},"
+       "{\"name\":\"d\",\"reward\":1},{\"name\":\"e\",\"reward\":1},{\"name\":\"f\",\"reward\":1}",
+       "the count must divide 360"},
   };
   TempDir dir;
   ASSERT_NO_THROW(loadMachineData(dir.write("ok.json", valid), kAssets));
