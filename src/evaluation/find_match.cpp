@@ -19,6 +19,7 @@ void setInteractable(platform::Node* n, bool on) {
 }  // namespace
 
 void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
+  ++evaluations;
   // 1.
   auto record = std::make_shared<EvaluationRecord>(EvaluationRecord{baseX, baseY, 0});
   // 2.

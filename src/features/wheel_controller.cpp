@@ -86,6 +86,9 @@ void WheelController::OpenWheel() {
 
 void WheelController::Wheel() {
   if (wheelRewards.empty() || !wheelObj) return;
+  // The button is interactable again as the panel closes; a press while it fades out must
+  // not turn (and pay) the wheel a second time.
+  if (animator && animator->currentState() != "Shown") return;
   if (animator) animator->setEnabled(false);
   if (fxSouce) fxSouce->play();
   platform::Random& random = services().random;

@@ -19,6 +19,7 @@ platform::Json SlotMachine::dumpState() const {
       {"bet", bet},
       {"totalBet", totalBet},
       {"totalSpin", totalSpin},
+      {"evaluations", evaluations},
       {"totalFreeSpins", totalFreeSpins},
       {"isAuto", isAuto},
       {"isInput", isInput},

@@ -168,6 +168,8 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   std::vector<int32_t> typeList;
   std::vector<int32_t> countList;
   bool isHighlight = false;
+  // Spins evaluated in this scene: lets a script see that a spin's result is in.
+  int32_t evaluations = 0;
   void FindMatch(int32_t baseX, int32_t baseY);
 
   // ---- win presentation (evaluation/presentation.cpp) ----

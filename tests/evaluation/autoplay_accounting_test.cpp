@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "evaluation/line_rules.h"
+#include "features/wheel_controller.h"
 #include "platform/ui/ui_system.h"
 #include "support/slot_fixture.h"
 
@@ -28,16 +30,43 @@ class AutoPlay : public testing_support::SlotFixture,
     Ledger l;
     const double start = m->money;
     bool pendingEvaluation = false;
+    int32_t mystery = -1;
     double stake = 0, bet = 0, totalBet = 0;
     int lanes = 0;
-    bool wasInput = m->isInput;
+    int lastEvaluation = m->evaluations;
     int lastSpin = m->totalSpin;
-    bool inSeries = false, bigWinOpen = false;
+    int tail = -1;
+    bool inSeries = false, bigWinOpen = false, wheelTurning = false;
     const auto pays = m->payTable->pays();
+    // What the evaluation just paid, worked out from the window it paid on.
+    auto account = [&] {
+      pendingEvaluation = false;
+      l.stakes += stake;
+      const auto w = m->window();
+      int scatters = 0;
+      for (auto& reel : w)
+        for (int32_t s : reel) scatters += s == m->scatterIndex;
+      if (scatters == 2) l.scatters += 2 * totalBet;
+      for (size_t k = 0; k < static_cast<size_t>(lanes); ++k) {
+        game::LineCells cells{};
+        for (size_t c = 0; c < 5; ++c)
+          cells[c] = w[c][static_cast<size_t>(game::PayData::line[k][c])];
+        const auto out = m->keepCheck
+                             ? game::evaluateLineExpanding(cells, mystery, m->wildIndex, pays)
+                             : game::evaluateLineNormal(cells, m->wildIndex, m->scatterIndex, pays);
+        if (out.wins()) l.lines += out.multiplier * bet;
+      }
+    };
     m->ToggleAuto();  // spins at once
     for (int f = 0; f < 60 * 60 * 30; ++f) {
       if (f > 0) frame();
+      // Evaluated in this frame: the window is the one that was paid.
+      const bool evaluated = m->evaluations != lastEvaluation;
+      lastEvaluation = m->evaluations;
+      if (evaluated && pendingEvaluation) account();
       if (m->totalSpin != lastSpin) {  // a spin started in this frame
+        EXPECT_EQ(m->totalSpin - lastSpin, 1);
+        EXPECT_FALSE(pendingEvaluation) << "a spin started before the last one was evaluated";
         lastSpin = m->totalSpin;
         ++l.spins;
         const bool free = m->totalFreeSpins > 0;
@@ -46,37 +75,30 @@ class AutoPlay : public testing_support::SlotFixture,
         bet = m->bet;
         totalBet = m->totalBet;
         lanes = m->lanes;
+        mystery = m->indexRandom;  // the evaluation of a series' last spin forgets it
         pendingEvaluation = true;
       }
-      if (pendingEvaluation && m->isInput && !wasInput) {  // a second after the evaluation
-        pendingEvaluation = false;
-        l.stakes += stake;
-        const auto w = m->window();
-        int scatters = 0;
-        for (auto& reel : w)
-          for (int32_t s : reel) scatters += s == m->scatterIndex;
-        if (scatters == 2) l.scatters += 2 * totalBet;
-        for (int k = 0; k < lanes; ++k) {
-          game::LineCells cells{};
-          for (int c = 0; c < 5; ++c)
-            cells[static_cast<size_t>(c)] = w[static_cast<size_t>(c)][static_cast<size_t>(game::PayData::line[static_cast<size_t>(k)][static_cast<size_t>(c)])];
-          const auto out = m->keepCheck
-                               ? game::evaluateLineExpanding(cells, m->indexRandom, m->wildIndex, pays)
-                               : game::evaluateLineNormal(cells, m->wildIndex, m->scatterIndex, pays);
-          if (out.wins()) l.lines += out.multiplier * bet;
-        }
-        // After the last evaluation nothing may restart: the double-up flag holds play.
-        if (l.spins == spins) break;
-      }
-      wasInput = m->isInput;
       if (m->totalFreeSpins > 0 && !inSeries) ++l.series;
       inSeries = m->totalFreeSpins > 0;
       if (m->bigWinValue > 0 && !bigWinOpen) ++l.bigWins;
       bigWinOpen = m->bigWinValue > 0;
-      if (ui.clickByName(scene(), "WheelSpinButton")) ++l.wheelTurns;
+      ui.clickByName(scene(), "WheelSpinButton");
+      // After the last evaluation nothing may restart (the double-up flag holds play back);
+      // its presentation and any wheel still get their time.
+      if (evaluated && l.spins == spins) {
+        m->inRisk = true;
+        tail = 60 * 15;
+      }
+      if (tail >= 0 && --tail < 0) break;
+      // The prize is the sector the pointer shows when the wheel comes to rest.
+      if (auto* wheel = game::WheelController::Instance) {
+        const auto s = wheel->dumpState();
+        if (!wheelTurning && s["turning"].get<bool>()) ++l.wheelTurns;
+        if (wheelTurning && !s["turning"].get<bool>())
+          l.wheel += s["sectors"][s["underPointer"].get<size_t>()]["reward"].get<double>();
+        wheelTurning = s["turning"].get<bool>();
+      }
     }
-    m->inRisk = true;
-    advance(15);  // let the presentation and any wheel finish
     const double expected = start - l.stakes + l.lines + l.scatters + l.wheel;
     EXPECT_DOUBLE_EQ(m->money, expected) << machine;
     return l;
@@ -90,8 +112,9 @@ TEST_P(AutoPlay, EveryCoinOfAHundredSpinsIsAccountedFor) {
   EXPECT_GT(l.lines, 0);
   EXPECT_GT(l.series, 0);
   EXPECT_GT(l.bigWins, 0);
-  std::printf("%s: spins %d free %d series %d wheel %d bigwins %d lines %.0f scatters %.0f\n",
-              GetParam(), l.spins, l.freeSpins, l.series, l.wheelTurns, l.bigWins, l.lines, l.scatters);
+  EXPECT_GT(l.wheelTurns, 0);
+  std::printf("%s: spins %d free %d series %d wheel %d (%.0f) bigwins %d lines %.0f scatters %.0f\n",
+              GetParam(), l.spins, l.freeSpins, l.series, l.wheelTurns, l.wheel, l.bigWins, l.lines, l.scatters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, AutoPlay, ::testing::Values("Game", "Game2", "Game3"));
