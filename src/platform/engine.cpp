@@ -23,6 +23,7 @@ Engine::Engine(EngineParts parts)
                                          parts.httpTimeout)),
       text_(parts.text ? std::move(parts.text) : std::make_unique<EstimatedTextMetrics>()),
       scenes_(time_, nullptr) {
+  resources_.addRoot(parts.generatedAssetsDir);
   services_ = std::make_unique<Services>(Services{*settings_, random_, *sound_, resources_, *http_,
                                                   input_, triggers_, *text_, scenes_, time_, app_,
                                                   std::move(parts.deviceId)});

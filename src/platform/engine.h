@@ -28,6 +28,8 @@ struct EngineParts {
   std::unique_ptr<HttpTransport> transport;
   std::unique_ptr<TextMetrics> text;
   std::filesystem::path assetsDir;
+  // Pictures made at build time (frame sequences), searched after assetsDir; may be empty.
+  std::filesystem::path generatedAssetsDir;
   std::filesystem::path soundDir;
   std::string deviceId;
   uint64_t seed = 0;

@@ -270,20 +270,28 @@ PictureRef Resources::load(std::string_view path) {
   return picture;
 }
 
+void Resources::addRoot(std::filesystem::path root) {
+  if (!root.empty()) extraRoots_.push_back(std::move(root));
+}
+
 PictureRef Resources::loadFile(const std::string& key) {
   if (key.empty()) return nullptr;
-  for (const char* ext : {".png", ".svg"}) {
-    std::filesystem::path file = root_ / (key + ext);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    auto size = readPictureSize(file);
-    if (!size) continue;
-    auto picture = std::make_shared<Picture>();
-    picture->name = lastPart(key);
-    picture->source = std::move(file);
-    picture->width = size->width;
-    picture->height = size->height;
-    return picture;
+  std::vector<const std::filesystem::path*> roots{&root_};
+  for (const auto& r : extraRoots_) roots.push_back(&r);
+  for (const auto* root : roots) {
+    for (const char* ext : {".png", ".svg"}) {
+      std::filesystem::path file = *root / (key + ext);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      auto size = readPictureSize(file);
+      if (!size) continue;
+      auto picture = std::make_shared<Picture>();
+      picture->name = lastPart(key);
+      picture->source = std::move(file);
+      picture->width = size->width;
+      picture->height = size->height;
+      return picture;
+    }
   }
   return nullptr;
 }
@@ -293,14 +301,17 @@ std::vector<PictureRef> Resources::loadAll(std::string_view folder) {
   const std::string prefix = base.empty() ? "" : base + "/";
 
   std::set<std::string> keys;
-  std::error_code ec;
-  const std::filesystem::path dir = root_ / base;
-  if (std::filesystem::is_directory(dir, ec)) {
+  std::vector<const std::filesystem::path*> roots{&root_};
+  for (const auto& r : extraRoots_) roots.push_back(&r);
+  for (const auto* root : roots) {
+    std::error_code ec;
+    const std::filesystem::path dir = *root / base;
+    if (!std::filesystem::is_directory(dir, ec)) continue;
     using It = std::filesystem::recursive_directory_iterator;
     for (It it(dir, std::filesystem::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
       if (it->is_regular_file(ec) && isPictureFile(it->path()))
-        keys.insert(keyOf(it->path().lexically_relative(root_).generic_string()));
+        keys.insert(keyOf(it->path().lexically_relative(*root).generic_string()));
     }
   }
   for (const auto& [key, picture] : cache_)

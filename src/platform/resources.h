@@ -32,6 +32,9 @@ class Resources {
   explicit Resources(std::filesystem::path root);
 
   const std::filesystem::path& root() const { return root_; }
+  // A further folder searched after the main root and those added before it; generated
+  // frames live in the build tree, apart from the hand-made art.
+  void addRoot(std::filesystem::path root);
 
   // "Cards/ace" is root/Cards/ace.png, else root/Cards/ace.svg. Null when missing or when
   // the file gives no size.
@@ -48,6 +51,7 @@ class Resources {
   PictureRef loadFile(const std::string& key);
 
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> extraRoots_;
   std::map<std::string, PictureRef> cache_;  // by normalized path without extension
 };
 

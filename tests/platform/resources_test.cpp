@@ -202,3 +202,22 @@ TEST_F(ResourcesTest, GeneratedPicturesJoinTheirFolder) {
   EXPECT_EQ(names(resources.loadAll("Made")), std::vector<std::string>{"dot"});
   EXPECT_TRUE(resources.loadAll("Made/Only/dot/x").empty());
 }
+
+TEST(ResourcesRoots, AddedRootsAreSearchedAfterTheMainOne) {
+  TempDir main;
+  TempDir made;
+  main.write("Fx/a.svg", svg(10, 10));
+  made.write("Fx/a.svg", svg(20, 20));  // hidden by the main root's picture
+  made.write("Fx/b.svg", svg(30, 30));
+  made.write("Only/c.svg", svg(40, 40));
+  Resources resources{main.path()};
+  resources.addRoot(made.path());
+  resources.addRoot({});  // an unset folder is ignored
+
+  ASSERT_TRUE(resources.load("Fx/a"));
+  EXPECT_EQ(resources.load("Fx/a")->width, 10);
+  ASSERT_TRUE(resources.load("Only/c"));
+  EXPECT_EQ(resources.load("Only/c")->source, made.path() / "Only/c.svg");
+  EXPECT_EQ(names(resources.loadAll("Fx")), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(resources.loadAll("Fx")[0]->width, 10);
+}

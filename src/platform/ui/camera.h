@@ -2,6 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/render_target.h"
 
 namespace platform {
 class Scene;
@@ -27,6 +28,8 @@ class Camera : public Component {
  public:
   // Half the visible height in world units: 5 shows 10 units, as on the 800 x 480 design.
   float orthographicSize = 5;
+  // Where the camera draws; null is the screen.
+  RenderTargetRef targetTexture;
 
   CameraView view() const;
   Vec2 worldToCanvas(Vec3 world) const { return view().worldToCanvas(world); }
