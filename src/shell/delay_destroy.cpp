@@ -1,0 +1,9 @@
+#include "shell/delay_destroy.h"
+
+#include "platform/node.h"
+
+namespace game {
+
+void DelayDestroy::start() { node().destroy(delayTime); }
+
+}  // namespace game
