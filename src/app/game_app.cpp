@@ -55,6 +55,7 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesy
   parts.text = std::make_unique<platform::SdlTextMetrics>();
   parts.assetsDir = fromEnv("SLOTS_ASSETS", SLOTS_ASSETS_DIR);
   parts.soundDir = fromEnv("SLOTS_SOUNDS", SLOTS_SOUND_DIR);
+  parts.generatedAssetsDir = fromEnv("SLOTS_GENERATED", SLOTS_GENERATED_DIR);
   parts.deviceId = platform::deviceIdentifier(dataDir);
   parts.seed = o.seed ? *o.seed : std::random_device{}();
   return std::make_unique<platform::Engine>(std::move(parts));

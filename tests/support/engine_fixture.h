@@ -59,6 +59,7 @@ class EngineFixture : public ::testing::Test {
     };
     parts.assetsDir = assetsDir;
     parts.soundDir = SLOTS_SOUND_DIR;
+    parts.generatedAssetsDir = SLOTS_GENERATED_DIR;
     parts.deviceId = "test-device";
     parts.seed = 1;
     return std::make_unique<platform::Engine>(std::move(parts));
