@@ -22,6 +22,7 @@
 #include "platform/ui/world_clip.h"
 #include "scenes/animations.h"
 #include "scenes/wheel_panel.h"
+#include "scenes/effects_layer.h"
 #include "scenes/widgets.h"
 #include "slot/machine_data.h"
 #include "slot/pay_table.h"
@@ -306,6 +307,8 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   Node& offer = canvas.createChild("SpecialOffer");
   ui::stretch(offer);
   m.specialOffer = &offer.add<platform::Animator>(panelAnimation(false), &services.triggers);
+
+  buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);
 }
 
 }  // namespace game

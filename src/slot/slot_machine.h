@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/animator.h"
@@ -219,6 +220,10 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   platform::Node* riskBackground = nullptr;  // the card game's backdrop, may be absent
   // Hides the panel of `style`, shows the machine and resumes automatic play.
   void CloseBonus(TyleStyle style);
+
+  // ---- visual effects (built by scenes/effects_layer.cpp) ----
+  std::vector<platform::Node*> effectWin;  // element 0 carries the jackpot's object emitter
+  std::vector<std::string> pathTextWin;    // win-text frame folders; element 4 is the jackpot
 
   // ---- side games, progression and online ----
   float timeCounter = 0;  // booster time left, seconds
