@@ -40,7 +40,7 @@ void SlotMachine::ScatterStep(int32_t scatters) {
     SetMoney(money + 2 * totalBet);
   } else if (scatters >= 3) {
     totalFreeSpins += PayData::totalFreeSpins;
-    if (fxRandom) fxRandom();
+    FXRandom();
     SetFreeSpins(totalFreeSpins);
     scatterChoiseHandle.stop();
     scatterChoiseHandle = DelayAction(1.0f, [this] { markWindow(0, 2, scatterIndex); });
@@ -59,7 +59,7 @@ int32_t SlotMachine::OtherStep(int32_t others) {
       grid->setWorldPosition({0, 0, z});
       if (panel->child(0) && grid->child(7)) panel->child(0)->setWorldPosition(grid->child(7)->worldPosition());
     }
-    if (fxBooster) fxBooster(*panel);
+    FXBooster(*panel);
     ++started;
   }
   return started;

@@ -181,7 +181,7 @@ platform::Sequence SlotMachine::closingSequence(std::vector<Tile*> tiles) {
       });
       if (scatters >= 3) {
         totalFreeSpins += PayData::totalFreeSpins;
-        if (fxRandom) fxRandom();
+        FXRandom();
         SetFreeSpins(totalFreeSpins);
         co_await platform::wait(PayData::timeShowChoise);
       }

@@ -212,7 +212,6 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   platform::ClipRef SoundBonus(TyleStyle style);
   // Animates every window cell that shows `symbol`.
   void markWindow(int32_t baseX, int32_t baseY, int32_t symbol);
-  std::function<void(platform::Node& panel)> fxBooster;
   std::function<void(platform::Node& panel)> openWheel;
   std::function<void()> jackpotEffect;
 
@@ -225,8 +224,17 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   std::vector<platform::Node*> effectWin;  // element 0 carries the jackpot's object emitter
   std::vector<std::string> pathTextWin;    // win-text frame folders; element 4 is the jackpot
 
+  // ---- booster and mystery card (features/booster.cpp, features/mystery_card.cpp) ----
+  float timeCounter = 0;  // booster time left, seconds; a booster runs while it is above 0
+  // Announcement pictures: 0 for a new series, 1 for an award during one; the card keeps its
+  // own picture unless there are at least three.
+  std::vector<platform::PictureRef> spritesRandom;
+  // Runs the badge and the two-minute countdown of one booster panel.
+  void FXBooster(platform::Node& boster);
+  // Announces a free-spin award; a new series also flickers to its mystery symbol.
+  void FXRandom();
+
   // ---- side games, progression and online ----
-  float timeCounter = 0;  // booster time left, seconds
   std::string gameID;
 
   // Calls out to parts of the scene that may not be there; each is a no-op when unset.
@@ -234,10 +242,9 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   std::function<void(double exp)> levelUpdate;
   std::function<void()> openRisk;
   std::function<void(int count)> coinFly;
-  std::function<void()> fxRandom;
   std::function<void(int)> wildShow;  // the wild character show
   // Gives a tile's chosen layer the frame sequence of its symbol.
-  std::function<void(platform::Node& layer, const std::string& gifPath)> choiceFrames;  // the mystery-card sequence of a free-spin award
+  std::function<void(platform::Node& layer, const std::string& gifPath)> choiceFrames;
 
   std::string dumpKey() const override { return "machine"; }
   platform::Json dumpState() const override;

@@ -76,7 +76,8 @@ TEST_F(SpinCycle, TwoScattersByTheSecondReelExtendEveryLaterReel) {
   // spin may both win and show scatters, so the second reel is not rewritten.
   scriptSpin(0.60f, symbol("scatter"));
   m->Spin();
-  watch(8);
+  // Up to the last landing, before the evaluation's award sounds its own scatter clip.
+  watch(6);
   ASSERT_EQ(landings.size(), 5u);
   // Reel 2 gains 14 steps; reel 3 21 twice; reel 4 28 three times.
   const std::vector<double> expect{0.35, 0.60, 0.85 + 14 * 0.05, 1.10 + 42 * 0.05, 1.35 + 84 * 0.05};

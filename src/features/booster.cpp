@@ -1,0 +1,55 @@
+// The booster: a badge over the reels, then a two-minute countdown during which spins earn
+// double experience and the Other symbol stays away.
+#include <cstdio>
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/node.h"
+#include "platform/ui/label.h"
+#include "slot/slot_machine.h"
+
+namespace game {
+
+namespace {
+
+void trigger(platform::Node* n, const char* name) {
+  if (!n) return;
+  if (auto* a = n->get<platform::Animator>()) a->setTrigger(name);
+}
+
+std::string remainingText(float seconds) {
+  const int t = static_cast<int>(seconds);
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "%d:%02d", t / 60, t % 60);
+  return std::string("BOOSTER TIME REMAINING: ") + clock;
+}
+
+platform::Sequence boosterSequence(SlotMachine& m, platform::Node* panel) {
+  platform::Node* badge = panel->child(0);
+  platform::Node* countdown = panel->child(1);
+  platform::ui::Label* text = countdown ? countdown->getInChildren<platform::ui::Label>() : nullptr;
+  m.timeCounter = 120;
+  trigger(badge, "Open");
+  // The badge's frame-sequence player restarts its frames on this message.
+  if (badge) badge->send("Gif");
+  m.playClip(m.SoundBonus(TyleStyle::Other));
+  co_await platform::wait(3.0);
+  trigger(badge, "Close");
+  trigger(countdown, "Open");
+  m.timeCounter -= 2;
+  for (;;) {
+    if (m.timeCounter < 0) {
+      trigger(countdown, "Close");
+      co_return;
+    }
+    if (text) text->setText(remainingText(m.timeCounter));
+    m.timeCounter -= 1;
+    co_await platform::wait(1.0);
+  }
+}
+
+}  // namespace
+
+void SlotMachine::FXBooster(platform::Node& boster) { startSequence(boosterSequence(*this, &boster)); }
+
+}  // namespace game

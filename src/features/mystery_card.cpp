@@ -1,0 +1,73 @@
+// The mystery card of a free-spin award: an announcement, and for a new series a flicker
+// through the normal symbols that settles on the series' mystery symbol.
+#include "features/floating.h"
+#include "platform/animator.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "platform/ui/ui_image.h"
+#include "slot/pay_table.h"
+#include "slot/slot_machine.h"
+
+namespace game {
+
+namespace {
+
+void trigger(platform::Node* n, const char* name) {
+  if (!n) return;
+  if (auto* a = n->get<platform::Animator>()) a->setTrigger(name);
+}
+
+void show(platform::Node* n, const platform::PictureRef& picture) {
+  if (!n) return;
+  if (auto* image = n->get<platform::ui::UiImage>()) image->setPicture(picture);
+}
+
+platform::Sequence mysterySequence(SlotMachine& m) {
+  platform::Node* group = m.cardRandom;
+  platform::Node* announce = group ? group->child(0) : nullptr;
+  platform::Node* card = group ? group->child(1) : nullptr;
+  platform::Node* restingPlace = group ? group->child(2) : nullptr;
+
+  m.playClip(m.SoundBonus(TyleStyle::Scatter));
+  if (m.spritesRandom.size() >= 3)
+    show(announce, m.spritesRandom[m.totalFreeSpins <= PayData::totalFreeSpins ? 0 : 1]);
+  if (announce) announce->setActive(true);
+  trigger(announce, "Open");
+  co_await platform::wait(1.0);
+  co_await platform::wait(2.0);
+
+  if (m.totalFreeSpins > PayData::totalFreeSpins) {
+    // An award during a running series keeps its mystery symbol.
+    trigger(announce, "Close");
+    co_await platform::wait(1.0);
+    if (announce) announce->setActive(false);
+    m.DisplayFreeSpins(true);
+    co_return;
+  }
+
+  trigger(announce, "Close");
+  Floating* floating = card ? card->get<Floating>() : nullptr;
+  if (floating) floating->setEnabled(false);
+  if (card) card->setLocalPosition({0, 0, 0});
+  trigger(card, "Open");
+  for (float f = 3; f >= 0; f -= 0.25f) {
+    m.indexRandom = m.RandomType();
+    if (!m.soundRandom.empty()) m.playClip(m.soundRandom[0]);
+    show(card, m.payTable->settingPays[static_cast<size_t>(m.indexRandom)].sprite);
+    co_await platform::wait(0.25);
+  }
+  if (card && restingPlace)
+    m.scene().tweens().moveWorld(*card, restingPlace->worldPosition(), 2.0f).ease(platform::Ease::InSine);
+  co_await platform::wait(1.0);
+  if (announce) announce->setActive(false);
+  co_await platform::wait(2.0);
+  if (floating) floating->setEnabled(true);
+  m.DisplayFreeSpins(true);
+}
+
+}  // namespace
+
+void SlotMachine::FXRandom() { startSequence(mysterySequence(*this)); }
+
+}  // namespace game
