@@ -1,5 +1,7 @@
 #include "scenes/animations.h"
 
+#include <string>
+
 namespace game {
 
 platform::AnimatorTable panelAnimation(bool startShown) {
@@ -24,6 +26,20 @@ platform::AnimatorTable popAnimation() {
   t.states = {rest, pop};
   t.transitions = {{std::string(platform::Animator::kAny), "Open", "Pop"}, {"Pop", "Close", "Rest"}};
   t.initial = "Rest";
+  return t;
+}
+
+platform::AnimatorTable featureAnimation(float hiddenScale, std::optional<platform::Vec3> hiddenSlide,
+                                         std::optional<platform::AnimatorPulse> pulse) {
+  platform::AnimatorTable t;
+  std::optional<platform::Vec3> rest;
+  if (hiddenSlide) rest = platform::Vec3{};
+  platform::AnimatorState shown{"Shown", true, 1.0f, rest, 1.0f, pulse, 0.3f};
+  platform::AnimatorState hidden{"Hidden", false, 0.0f, hiddenSlide, hiddenScale, std::nullopt, 0.25f};
+  t.states = {shown, hidden};
+  const std::string any(platform::Animator::kAny);
+  t.transitions = {{any, "Open", "Shown"}, {any, "Show", "Shown"}, {any, "Close", "Hidden"}, {any, "Hide", "Hidden"}};
+  t.initial = "Hidden";
   return t;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/animator.h"
 
 namespace game {
@@ -8,5 +10,11 @@ namespace game {
 platform::AnimatorTable panelAnimation(bool startShown);
 // A value that pops when "Open" is set again (the shown win).
 platform::AnimatorTable popAnimation();
+// A feature's piece that starts hidden, appears on "Open" and leaves on "Close", from any
+// state, so that a trigger it does not need is never left pending. Hidden it is scaled by
+// `hiddenScale` and, when `hiddenSlide` is set, moved by it from where it rested at awake.
+platform::AnimatorTable featureAnimation(float hiddenScale,
+                                         std::optional<platform::Vec3> hiddenSlide = std::nullopt,
+                                         std::optional<platform::AnimatorPulse> pulse = std::nullopt);
 
 }  // namespace game

@@ -21,8 +21,10 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/world_clip.h"
 #include "scenes/animations.h"
-#include "scenes/wheel_panel.h"
 #include "scenes/effects_layer.h"
+#include "scenes/feature_panels.h"
+#include "scenes/slot_layout.h"
+#include "scenes/wheel_panel.h"
 #include "scenes/widgets.h"
 #include "slot/machine_data.h"
 #include "slot/pay_table.h"
@@ -38,18 +40,7 @@ using platform::Node;
 using platform::Vec2;
 using platform::Vec3;
 
-// The shared layout, in canvas pixels: bars at the top and the bottom, the reel window
-// between them, cells of 130 px on a camera of 72 px per world unit.
-constexpr float kTopBar = 96;
-constexpr float kBottomBar = 140;
-constexpr float kCellPx = 130;
-constexpr float kSymbolPx = 120;
-constexpr float kPixelsPerUnit = 72;
-constexpr float kCell = kCellPx / kPixelsPerUnit;
-constexpr float kSymbolScale = kSymbolPx / kPixelsPerUnit;
-constexpr Vec2 kWindowPx{5 * kCellPx, 3 * kCellPx};
-// The window's centre sits midway between the bars; y counted up from the canvas bottom.
-constexpr float kWindowCentreY = kBottomBar + (720 - kTopBar - kBottomBar) / 2;
+using namespace slot_layout;
 
 // Keys the machine on the keyboard: Space spins, as the spin button's click does.
 class SpinKey : public platform::Component {
@@ -280,16 +271,9 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   m.winLabelShow = &winShow;
   m.animWin = &winShow.node().add<platform::Animator>(popAnimation(), &services.triggers);
 
-  // The free-spin counter, shown while a series runs.
-  ui::UiImage& freePanel = makeImage(mainGame, "FreeSpinsPanel", "art/ui/panel");
-  ui::place(freePanel.node(), ui::Anchor::Left, {22, 40}, {250, 150});
-  freePanel.node().add<platform::Animator>(panelAnimation(false), &services.triggers);
-  ui::Label& freeCaption = makeLabel(freePanel.node(), "FreeSpinsCaption", "FREE SPINS", 22, palette::kGold);
-  ui::place(freeCaption.node(), ui::Anchor::Top, {0, -22}, {230, 30});
-  ui::Label& freeCount = makeLabel(freePanel.node(), "FreeSpinsLabel", "0", 54);
-  ui::place(freeCount.node(), ui::Anchor::Bottom, {0, 24}, {230, 64});
-  m.freeSpinsLabel = &freeCount;
-  m.freeSpinsObject = &freePanel.node();
+  buildFreeSpinsPanel(mainGame, m);
+  buildBoosterPanel(canvas, table);
+  buildMysteryCard(canvas, m);
 
   // The big win counting up over the reels.
   ui::UiImage& bigWin = makeImage(canvas, "BigWinPanel", "art/ui/panel");
@@ -302,12 +286,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   m.bigWinLabel = &bigValue;
 
   buildWheelPanel(canvas, m, table, data);
-
-  // Opened by the balance running low; its window comes with the special offer.
-  Node& offer = canvas.createChild("SpecialOffer");
-  ui::stretch(offer);
-  m.specialOffer = &offer.add<platform::Animator>(panelAnimation(false), &services.triggers);
-
+  buildSpecialOffer(canvas, m);
   buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);
 }
 

@@ -57,7 +57,7 @@ TEST_F(FindMatch, StakePayAndContinuation) {
       {"two scatters and a line", 2, true, 0, 5550000 + 250000 + 900000, 1150000, 0, 6},
       {"three scatters", 3, false, 0, 5550000, 0, 10, 6},
       {"three scatters and a line", 3, true, 0, 5550000 + 250000, 250000, 10, 6},
-      {"other without a booster panel", 0, false, 1, 5550000, 0, 0, 1},
+      {"other starts the booster", 0, false, 1, 5550000, 0, 0, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
