@@ -17,9 +17,9 @@ namespace ui = platform::ui;
 using namespace slot_layout;
 
 namespace {
-constexpr platform::Vec2 kPanelSize{kSideWidth, 330};
+constexpr platform::Vec2 kPanelSize{kSideWidth, 350};
 // The mystery card rests this far below the panel's top edge.
-constexpr float kCardBelowTop = 115;
+constexpr float kCardBelowTop = 132;
 }  // namespace
 
 platform::Vec2 mysteryRestOffset() {
@@ -33,10 +33,10 @@ void buildFreeSpinsPanel(platform::Node& mainGame, SlotMachine& m) {
   panel.node().add<platform::Animator>(featureAnimation(0.9f), &mainGame.scene()->services().triggers);
 
   ui::Label& caption = makeLabel(panel.node(), "FreeSpinsCaption", "FREE SPINS", 26, palette::kGold);
-  ui::place(caption.node(), ui::Anchor::Top, {0, -22}, {230, 32});
+  ui::place(caption.node(), ui::Anchor::Top, {0, -18}, {230, 32});
   // A dark well the mystery card settles into.
   ui::UiImage& well = makeImage(panel.node(), "MysteryWell", "art/ui/mystery_well");
-  ui::place(well.node(), ui::Anchor::Top, {0, -(kCardBelowTop - 70)}, {140, 140});
+  ui::place(well.node(), ui::Anchor::Top, {0, -(kCardBelowTop - 76)}, {152, 152});
   ui::Label& count = makeLabel(panel.node(), "FreeSpinsLabel", "0", 58);
   ui::place(count.node(), ui::Anchor::Bottom, {0, 44}, {230, 64});
   ui::Label& left = makeLabel(panel.node(), "FreeSpinsLeftCaption", "SPINS LEFT", 16, palette::kLilac);

@@ -39,6 +39,9 @@ void buildMysteryCard(platform::Node& canvas, SlotMachine& m) {
   card.raycastTarget = false;
   // Shows the first symbol until a flicker gives it the mystery one; it is hidden till then.
   if (!m.payTable->settingPays.empty()) card.setPicture(m.payTable->settingPays.front().sprite);
+  // A frame over the symbol, so that the card stands out from the reel cells it passes.
+  ui::UiImage& frame = makeImage(cardNode, "MysteryFrame", "art/ui/mystery_frame");
+  ui::stretch(frame.node(), {-18, -18, -18, -18});
   card.node().add<platform::Animator>(featureAnimation(0.3f), &services.triggers);
   auto& floating = card.node().add<Floating>();
   floating.floatStrength = 6;
