@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "features_support.h"
+#include "platform/settings_store.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+class SpecialOffer : public features_test::FeatureFixture {
+ public:
+  platform::ui::UiSystem ui;
+};
+
+TEST_F(SpecialOffer, ClaimingPaysAMillionAndClosingLeavesTheBalance) {
+  struct Case {
+    const char* button;
+    double money;
+  };
+  for (const Case& c : {Case{"OfferClaimButton", 1040000}, Case{"OfferCloseButton", 40000}}) {
+    SCOPED_TRACE(c.button);
+    m->SetMoney(60000);
+    EXPECT_EQ(state("Canvas/SpecialOffer"), "Hidden");
+    m->SetMoney(40000);
+    EXPECT_EQ(state("Canvas/SpecialOffer"), "Shown");
+    frame();
+    ASSERT_TRUE(ui.clickByName(scene(), c.button));
+    EXPECT_EQ(m->money, c.money);
+    EXPECT_EQ(settings->getString("mm"), std::to_string(static_cast<int>(c.money)));
+    EXPECT_EQ(state("Canvas/SpecialOffer"), "Hidden");
+    advance(5);
+  }
+  // Still low after closing: the next change of the balance offers it again.
+  m->SetMoney(39000);
+  EXPECT_EQ(state("Canvas/SpecialOffer"), "Shown");
+}
+
+}  // namespace
