@@ -20,7 +20,7 @@ class AutoPlay : public testing_support::SlotFixture,
   void SetUp() override {}
 
   struct Ledger {
-    double stakes = 0, lines = 0, scatters = 0, wheel = 0;
+    double stakes = 0, lines = 0, scatters = 0, wheel = 0, offers = 0;
     int spins = 0, freeSpins = 0, series = 0, wheelTurns = 0, bigWins = 0;
   };
 
@@ -83,6 +83,8 @@ class AutoPlay : public testing_support::SlotFixture,
       if (m->bigWinValue > 0 && !bigWinOpen) ++l.bigWins;
       bigWinOpen = m->bigWinValue > 0;
       ui.clickByName(scene(), "WheelSpinButton");
+      // A player who runs low takes the free top-up and plays on.
+      if (ui.clickByName(scene(), "OfferClaimButton")) l.offers += 1000000;
       // After the last evaluation nothing may restart (the double-up flag holds play back);
       // its presentation and any wheel still get their time.
       if (evaluated && l.spins == spins) {
@@ -99,7 +101,7 @@ class AutoPlay : public testing_support::SlotFixture,
         wheelTurning = s["turning"].get<bool>();
       }
     }
-    const double expected = start - l.stakes + l.lines + l.scatters + l.wheel;
+    const double expected = start - l.stakes + l.lines + l.scatters + l.wheel + l.offers;
     EXPECT_DOUBLE_EQ(m->money, expected) << machine;
     return l;
   }

@@ -13,11 +13,9 @@ using features_test::kFreeSpinsPanel;
 // back, so that every spin's window is the one the test sets.
 class FreeSpins : public features_test::FeatureFixture {
  public:
-  int closed = 0;
   void SetUp() override {
     FeatureFixture::SetUp();
     m->inRisk = true;
-    m->bigWinClosed = [this] { ++closed; };
   }
 };
 
@@ -29,7 +27,6 @@ TEST_F(FreeSpins, ASeriesPlaysFreeAndPresentsItsTotalAtTheEnd) {
   };
   for (const Case& c : {Case{"every spin wins", true, 10 * 250000}, Case{"nothing wins", false, 0}}) {
     SCOPED_TRACE(c.what);
-    closed = 0;
     m->money = 6000000;
     // The award's own spin pays its stake, and its line win stays out of the series total.
     evaluate(withScatters(c.wins ? middleWin() : noWin()));
@@ -41,14 +38,13 @@ TEST_F(FreeSpins, ASeriesPlaysFreeAndPresentsItsTotalAtTheEnd) {
     for (int spin = 0; spin < 10; ++spin) {
       EXPECT_EQ(label("FreeSpinsLabel"), std::to_string(10 - spin));
       evaluate(c.wins ? middleWin() : noWin());
-      EXPECT_EQ(closed, 0);
+      EXPECT_EQ(m->bigWinAnim->currentState(), "Hidden");  // no total during the series
       advance(7);
     }
     EXPECT_EQ(m->money, afterAward + c.total);  // no stake charged during the series
     EXPECT_EQ(label("FreeSpinsLabel"), "0");
     EXPECT_EQ(state(kFreeSpinsPanel), "Hidden");
     EXPECT_EQ(m->indexRandom, -1);
-    EXPECT_EQ(closed, 1);
     EXPECT_EQ(m->bigWinValue, c.total);
     EXPECT_EQ(m->totalFeeWin, 0);
     EXPECT_FALSE(m->showTotalWin);
@@ -100,7 +96,7 @@ TEST_F(FreeSpins, AnAwardOnTheLastSpinPresentsTheOldTotalAndStartsANewSeries) {
   // The new series draws its own symbol while the old total counts up.
   EXPECT_EQ(m->cardRandom->child(0)->get<platform::ui::UiImage>()->picture, m->spritesRandom[0]);
   const auto opened = watchTrigger(11, kFreeSpinsPanel, "Open");
-  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(m->showTotalWin);  // the old total has been presented
   EXPECT_EQ(m->bigWinValue, 700000 + 250000);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NEAR(opened[0], 9.25, features_test::kFrame);

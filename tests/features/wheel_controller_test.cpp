@@ -183,7 +183,7 @@ TEST_F(Wheel, CloseBonusWithoutAPanelStillResumesAndTheCardGameClearsItsFlag) {
   platform::Node& backdrop = scene().root().createChild("RiskBackground");
   m->riskBackground = &backdrop;
   m->isAuto = true;
-  for (const Case c : {Case{game::TyleStyle::Other, true}, Case{game::TyleStyle::Wild, false}}) {
+  for (const Case c : {Case{game::TyleStyle::Scatter, true}, Case{game::TyleStyle::Wild, false}}) {
     SCOPED_TRACE(static_cast<int>(c.style));
     m->inRisk = true;
     backdrop.setActive(true);
