@@ -14,17 +14,21 @@ namespace {
 using platform::Json;
 using platform::Node;
 
-void walk(const Node& n, Json& labels, Json& buttons, Json& out) {
+// Labels and buttons as a player could see and press them: hidden panels (faded out by their
+// animator) are left out, as `click` leaves them out. State sources report while active.
+void walk(const Node& n, bool shown, Json& labels, Json& buttons, Json& out) {
   if (!n.activeInHierarchy()) return;
+  shown = shown && n.visible();
   for (size_t i = 0; i < n.componentCount(); ++i) {
     auto& c = n.component(i);
+    if (auto* source = dynamic_cast<const platform::DumpSource*>(&c))
+      out[source->dumpKey()] = source->dumpState();
+    if (!shown) continue;
     if (auto* label = dynamic_cast<const platform::ui::Label*>(&c)) labels[n.path()] = label->text();
     if (auto* button = dynamic_cast<const platform::ui::Button*>(&c))
       buttons[n.path()] = button->interactable();
-    if (auto* source = dynamic_cast<const platform::DumpSource*>(&c))
-      out[source->dumpKey()] = source->dumpState();
   }
-  for (size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i), labels, buttons, out);
+  for (size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i), shown, labels, buttons, out);
 }
 
 }  // namespace
@@ -34,7 +38,7 @@ Json dumpState(platform::Engine& engine) {
   platform::Scene* scene = engine.scenes().current();
   out["scene"] = scene ? scene->name() : "";
   Json labels = Json::object(), buttons = Json::object();
-  if (scene) walk(scene->root(), labels, buttons, out);
+  if (scene) walk(scene->root(), true, labels, buttons, out);
   out["labels"] = std::move(labels);
   out["buttons"] = std::move(buttons);
   Json settings = Json::object();
