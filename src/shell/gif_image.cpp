@@ -1,6 +1,7 @@
 #include "shell/gif_image.h"
 
 #include <algorithm>
+#include <any>
 
 #include "platform/node.h"
 #include "platform/services.h"
@@ -8,6 +9,11 @@
 #include "platform/ui/ui_image.h"
 
 namespace game {
+
+// Other components restart the frames by name, as they do any component's operation.
+void GifImage::awake() {
+  receive("Gif", [this](const std::any&) { Gif(); });
+}
 
 void GifImage::onEnable() {
   if (blurHide) ChangeAnpha(1);

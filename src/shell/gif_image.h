@@ -37,6 +37,7 @@ class GifImage : public platform::Component {
   void ChangeAnpha(float a);
 
  protected:
+  void awake() override;
   void onEnable() override;
 
  private:
