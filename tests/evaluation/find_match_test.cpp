@@ -7,26 +7,8 @@
 namespace {
 
 // The evaluation of a fixed window: what it charges and pays, and when play continues.
-class FindMatch : public testing_support::SlotFixture {
+class FindMatch : public testing_support::WindowFixture {
  public:
-  int32_t A, B, C, D, E, F, S, O;
-  using Window = std::array<std::array<int32_t, 3>, 5>;
-
-  void SetUp() override {
-    SlotFixture::SetUp();
-    A = symbol("cherry");  // pays 5, 15, 50 for 3, 4, 5
-    B = symbol("lemon");
-    C = symbol("orange");
-    D = symbol("plum");
-    E = symbol("grapes");
-    F = symbol("watermelon");
-    S = symbol("scatter");
-    O = symbol("other");
-  }
-  // No two neighbouring reels share a symbol on any line.
-  Window noWin() const { return {{{B, A, C}, {C, D, B}, {D, A, D}, {E, E, E}, {F, F, F}}}; }
-  // Only the middle line wins: three cherries.
-  Window middleWin() const { return {{{B, A, C}, {C, A, B}, {D, A, D}, {E, E, E}, {F, F, F}}}; }
 
   // Evaluates and returns the seconds until the continuation step runs.
   double evaluate(const Window& w) {

@@ -10,14 +10,11 @@
 
 namespace {
 
-class Presentation : public testing_support::SlotFixture {
+class Presentation : public testing_support::WindowFixture {
  public:
-  int32_t A, B, C, M;
+  int32_t M = 0;  // a mystery symbol
   void SetUp() override {
-    SlotFixture::SetUp();
-    A = symbol("cherry");
-    B = symbol("lemon");
-    C = symbol("orange");
+    WindowFixture::SetUp();
     M = symbol("bell");
     m->lanes = 3;
     m->SetBet();

@@ -9,38 +9,14 @@
 
 namespace features_test {
 
-using Window = std::array<std::array<int32_t, 3>, 5>;
+using Window = testing_support::WindowFixture::Window;
 
 // A slot scene with the machine "Game" and the windows the feature tests evaluate.
-class FeatureFixture : public testing_support::SlotFixture {
+class FeatureFixture : public testing_support::WindowFixture {
  public:
-  int32_t A, B, C, D, E, F, S;
-
   void SetUp() override {
-    SlotFixture::SetUp();
-    A = symbol("cherry");
-    B = symbol("lemon");
-    C = symbol("orange");
-    D = symbol("plum");
-    E = symbol("grapes");
-    F = symbol("watermelon");
-    S = symbol("scatter");
+    WindowFixture::SetUp();
     engine->triggers().take();
-  }
-  // No line of the window wins.
-  Window noWin() const { return {{{B, A, C}, {C, D, B}, {D, A, D}, {E, E, E}, {F, F, F}}}; }
-  // Only the middle line wins: three cherries, 5 x 50,000.
-  Window middleWin() const { return {{{B, A, C}, {C, A, B}, {D, A, D}, {E, E, E}, {F, F, F}}}; }
-  // Three scatters where no line needs them.
-  Window withScatters(Window w) const {
-    w[3][0] = S;
-    w[4][2] = S;
-    w[3][2] = S;
-    return w;
-  }
-  void evaluate(const Window& w) {
-    setWindow(w);
-    m->FindMatch(0, 2);
   }
 
   platform::Node& node(const std::string& path) {

@@ -9,19 +9,10 @@
 namespace {
 
 // The rules a reel's window goes through as it lands, on fixed symbols.
-class LandingRules : public testing_support::SlotFixture {
+class LandingRules : public testing_support::WindowFixture {
  public:
-  int32_t A, B, C, S, W, X, O;  // three normals, scatter, wild, bonus, other
-
   void SetUp() override {
-    SlotFixture::SetUp();
-    A = symbol("cherry");
-    B = symbol("lemon");
-    C = symbol("orange");
-    S = symbol("scatter");
-    W = symbol("wild");
-    X = symbol("bonus");
-    O = symbol("other");
+    WindowFixture::SetUp();
     permit({});
   }
 

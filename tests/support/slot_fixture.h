@@ -57,4 +57,41 @@ class SlotFixture : public EngineFixture {
   }
 };
 
+// The machine "Game" with its symbols by letter and the windows evaluation tests use.
+class WindowFixture : public SlotFixture {
+ public:
+  using Window = std::array<std::array<int32_t, 3>, 5>;
+  // Six normals (A pays 5, 15 and 50 for 3, 4 and 5), scatter, wild, bonus and other.
+  int32_t A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, S = 0, W = 0, X = 0, O = 0;
+
+  void SetUp() override {
+    SlotFixture::SetUp();
+    A = symbol("cherry");
+    B = symbol("lemon");
+    C = symbol("orange");
+    D = symbol("plum");
+    E = symbol("grapes");
+    F = symbol("watermelon");
+    S = symbol("scatter");
+    W = symbol("wild");
+    X = symbol("bonus");
+    O = symbol("other");
+  }
+  // No two neighbouring reels share a symbol on any line.
+  Window noWin() const { return {{{B, A, C}, {C, D, B}, {D, A, D}, {E, E, E}, {F, F, F}}}; }
+  // Only the middle line wins: three cherries.
+  Window middleWin() const { return {{{B, A, C}, {C, A, B}, {D, A, D}, {E, E, E}, {F, F, F}}}; }
+  // Three scatters where no line needs them.
+  Window withScatters(Window w) const {
+    w[3][0] = S;
+    w[4][2] = S;
+    w[3][2] = S;
+    return w;
+  }
+  void evaluate(const Window& w) {
+    setWindow(w);
+    m->FindMatch(0, 2);
+  }
+};
+
 }  // namespace testing_support
