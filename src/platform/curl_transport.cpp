@@ -52,15 +52,15 @@ std::string formBody(CURL* easy, const HttpFields& fields) {
   return body;
 }
 
-curl_mime* buildMime(CURL* easy, const HttpRequestSpec& spec) {
+curl_mime* buildMime(CURL* easy, const HttpRequestSpec& req) {
   curl_mime* mime = curl_mime_init(easy);
-  for (const auto& [name, value] : spec.fields) {
+  for (const auto& [name, value] : req.fields) {
     curl_mimepart* part = curl_mime_addpart(mime);
     curl_mime_name(part, name.c_str());
     curl_mime_data(part, value.data(), value.size());
   }
-  if (spec.file) {
-    const HttpFilePart& file = *spec.file;
+  if (req.file) {
+    const HttpFilePart& file = *req.file;
     curl_mimepart* part = curl_mime_addpart(mime);
     curl_mime_name(part, file.field.c_str());
     curl_mime_filename(part, file.fileName.c_str());
@@ -74,7 +74,7 @@ curl_mime* buildMime(CURL* easy, const HttpRequestSpec& spec) {
 
 CurlTransport::CurlTransport() { initCurlOnce(); }
 
-HttpResult CurlTransport::perform(const HttpRequestSpec& spec, std::chrono::milliseconds timeout) {
+HttpResult CurlTransport::perform(const HttpRequestSpec& req, std::chrono::milliseconds timeout) {
   if (aborted_) return {0, "", "aborted"};
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) return {0, "", "curl_easy_init failed"};
@@ -84,7 +84,7 @@ HttpResult CurlTransport::perform(const HttpRequestSpec& spec, std::chrono::mill
   char errorBuffer[CURL_ERROR_SIZE] = {};
   const long timeoutMs = std::max<long>(1, static_cast<long>(timeout.count()));
 
-  curl_easy_setopt(h, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(h, CURLOPT_URL, req.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -102,17 +102,17 @@ HttpResult CurlTransport::perform(const HttpRequestSpec& spec, std::chrono::mill
 
   std::string postBody;
   std::unique_ptr<curl_mime, MimeDeleter> mime;
-  switch (spec.kind) {
+  switch (req.kind) {
     case HttpRequestSpec::Kind::Get:
       curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
       break;
     case HttpRequestSpec::Kind::PostForm:
-      postBody = formBody(h, spec.fields);
+      postBody = formBody(h, req.fields);
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody.size()));
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody.c_str());
       break;
     case HttpRequestSpec::Kind::PostMultipart:
-      mime.reset(buildMime(h, spec));
+      mime.reset(buildMime(h, req));
       curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
       break;
   }

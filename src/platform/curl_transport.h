@@ -12,7 +12,7 @@ class CurlTransport : public HttpTransport {
  public:
   CurlTransport();
 
-  HttpResult perform(const HttpRequestSpec& spec, std::chrono::milliseconds timeout) override;
+  HttpResult perform(const HttpRequestSpec& req, std::chrono::milliseconds timeout) override;
   void abort() override { aborted_ = true; }
 
  private:

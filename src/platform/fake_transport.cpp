@@ -12,14 +12,14 @@ std::vector<HttpRequestSpec> FakeTransport::received() const {
   return received_;
 }
 
-HttpResult FakeTransport::perform(const HttpRequestSpec& spec, std::chrono::milliseconds) {
+HttpResult FakeTransport::perform(const HttpRequestSpec& req, std::chrono::milliseconds) {
   {
     std::lock_guard lock(mutex_);
-    received_.push_back(spec);
-    if (const auto it = canned_.find(spec.url); it != canned_.end()) return it->second;
+    received_.push_back(req);
+    if (const auto it = canned_.find(req.url); it != canned_.end()) return it->second;
   }
   // Called unlocked so a slow or blocking handler does not stall other workers.
-  if (handler_) return handler_(spec);
+  if (handler_) return handler_(req);
   return {404, "not found", ""};
 }
 

@@ -26,7 +26,7 @@ class FakeTransport : public HttpTransport {
   std::vector<HttpRequestSpec> received() const;
 
   // Unknown URLs without a handler answer 404 like a real server would.
-  HttpResult perform(const HttpRequestSpec& spec, std::chrono::milliseconds timeout) override;
+  HttpResult perform(const HttpRequestSpec& req, std::chrono::milliseconds timeout) override;
 
  private:
   mutable std::mutex mutex_;

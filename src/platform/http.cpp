@@ -45,11 +45,11 @@ std::shared_ptr<HttpRequest> HttpClient::postMultipart(std::string url, HttpFiel
                std::move(file)});
 }
 
-std::shared_ptr<HttpRequest> HttpClient::send(HttpRequestSpec spec) {
-  auto request = std::make_shared<HttpRequest>(std::move(spec));
+std::shared_ptr<HttpRequest> HttpClient::send(HttpRequestSpec req) {
+  auto request = std::make_shared<HttpRequest>(std::move(req));
   {
     std::lock_guard lock(mutex_);
-    sentLog_.push_back(request->spec());
+    sentLog_.push_back(request->details());
     queue_.push_back(request);
     ++unpublished_;
   }
@@ -107,7 +107,7 @@ HttpClient::Finished HttpClient::run(std::shared_ptr<HttpRequest> request) {
   Finished finished{std::move(request), {}, std::nullopt};
   HttpResult& result = finished.result;
   try {
-    result = transport_->perform(finished.request->spec(), timeout_);
+    result = transport_->perform(finished.request->details(), timeout_);
   } catch (const std::exception& e) {
     result = {0, "", std::string("transport failed: ") + e.what()};
   } catch (...) {

@@ -22,7 +22,7 @@ namespace platform {
 // need no locking and never see a half-published result.
 class HttpRequest {
  public:
-  explicit HttpRequest(HttpRequestSpec spec) : spec_(std::move(spec)) {}
+  explicit HttpRequest(HttpRequestSpec req) : details_(std::move(req)) {}
 
   bool done() const { return done_; }
   // True once done without a transfer failure or an HTTP status >= 400.
@@ -32,12 +32,12 @@ class HttpRequest {
   long status() const { return status_; }
   // The body decoded when it is a PNG or JPEG and the request succeeded.
   const std::optional<Image>& picture() const { return picture_; }
-  const HttpRequestSpec& spec() const { return spec_; }
+  const HttpRequestSpec& details() const { return details_; }
 
  private:
   friend class HttpClient;
 
-  HttpRequestSpec spec_;
+  HttpRequestSpec details_;
   bool done_ = false;
   long status_ = 0;
   std::string body_;
@@ -58,7 +58,7 @@ class HttpClient {
   std::shared_ptr<HttpRequest> get(std::string url);
   std::shared_ptr<HttpRequest> postForm(std::string url, HttpFields fields);
   std::shared_ptr<HttpRequest> postMultipart(std::string url, HttpFields fields, HttpFilePart file);
-  std::shared_ptr<HttpRequest> send(HttpRequestSpec spec);
+  std::shared_ptr<HttpRequest> send(HttpRequestSpec req);
 
   // Call once per frame on the frame loop thread: publishes finished requests.
   void poll();

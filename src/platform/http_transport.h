@@ -40,7 +40,7 @@ class HttpTransport {
  public:
   virtual ~HttpTransport() = default;
   // Blocking; called on HttpClient's worker threads, possibly several at once.
-  virtual HttpResult perform(const HttpRequestSpec& spec, std::chrono::milliseconds timeout) = 0;
+  virtual HttpResult perform(const HttpRequestSpec& req, std::chrono::milliseconds timeout) = 0;
   // Asks transfers in progress to stop soon; the transport is not used afterwards.
   virtual void abort() {}
 };

@@ -18,8 +18,8 @@ using testing::pollUntilDone;
 class HttpClientTest : public ::testing::Test {
  protected:
   HttpClientTest() {
-    auto transport = std::make_unique<FakeTransport>([](const HttpRequestSpec& spec) -> HttpResult {
-      if (spec.url == "fake://throws") throw std::runtime_error("boom");
+    auto transport = std::make_unique<FakeTransport>([](const HttpRequestSpec& req) -> HttpResult {
+      if (req.url == "fake://throws") throw std::runtime_error("boom");
       return {404, "missing", ""};
     });
     fake = transport.get();
@@ -120,14 +120,14 @@ TEST_F(HttpClientTest, SentLogAndTransportSeeTheSameRequests) {
   };
   EXPECT_EQ(client->takeSentLog(), expected);
   EXPECT_TRUE(client->takeSentLog().empty());
-  EXPECT_EQ(c->spec(), expected[2]);
+  EXPECT_EQ(c->details(), expected[2]);
 
   ASSERT_TRUE(client->waitIdleForTests(5s));
   auto received = fake->received();
   ASSERT_EQ(received.size(), 3u);
   // Two workers may pick requests up in either order.
-  for (const auto& spec : expected)
-    EXPECT_NE(std::find(received.begin(), received.end(), spec), received.end()) << spec.url;
+  for (const auto& req : expected)
+    EXPECT_NE(std::find(received.begin(), received.end(), req), received.end()) << req.url;
 }
 
 // Blocks every transfer until abort(), like a stalled server would.
