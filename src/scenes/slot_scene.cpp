@@ -26,6 +26,7 @@
 #include "scenes/slot_layout.h"
 #include "scenes/wheel_panel.h"
 #include "scenes/widgets.h"
+#include "shell/gif_image.h"
 #include "slot/machine_data.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
@@ -279,10 +280,13 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::UiImage& bigWin = makeImage(canvas, "BigWinPanel", "art/ui/panel");
   ui::place(bigWin.node(), ui::Anchor::Center, {0, 30}, {620, 300});
   m.bigWinAnim = &bigWin.node().add<platform::Animator>(panelAnimation(false), &services.triggers);
-  ui::Label& bigTitle = makeLabel(bigWin.node(), "BigWinTitle", "BIG WIN", 64, palette::kGold);
-  ui::place(bigTitle.node(), ui::Anchor::Top, {0, -40}, {560, 90});
+  // The title plays the generated "BIG WIN" frames whenever the panel opens.
+  ui::UiImage& bigTitle = makeImage(bigWin.node(), "BigWinTitle", "frames/WinText/big_win/frame00");
+  ui::place(bigTitle.node(), ui::Anchor::Top, {0, -10}, {480, 160});
+  bigTitle.preserveAspect = true;
+  bigTitle.node().add<GifImage>().gifPath = "frames/WinText/big_win";
   ui::Label& bigValue = makeLabel(bigWin.node(), "BigWinLabel", "0", 60);
-  ui::place(bigValue.node(), ui::Anchor::Bottom, {0, 50}, {560, 90});
+  ui::place(bigValue.node(), ui::Anchor::Bottom, {0, 40}, {560, 90});
   m.bigWinLabel = &bigValue;
 
   buildWheelPanel(canvas, m, table, data);
