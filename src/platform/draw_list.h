@@ -18,6 +18,14 @@ struct Rect {
   friend bool operator==(Rect, Rect) = default;
 };
 
+// Borders of a picture, in the picture's own pixels, that keep their shape when it is drawn
+// larger: the corners stay as they are, the edges stretch one way and the centre both.
+struct SliceBorder {
+  float left = 0, right = 0, top = 0, bottom = 0;
+  bool empty() const { return left <= 0 && right <= 0 && top <= 0 && bottom <= 0; }
+  friend bool operator==(SliceBorder, SliceBorder) = default;
+};
+
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -42,6 +50,8 @@ struct DrawCommand {
   PictureRef picture;       // Picture
   bool flipX = false, flipY = false;
   float fillAmount = 1;     // Picture: the part shown, 0 to 1
+  SliceBorder slice;        // Picture: nine-slice borders; empty draws it stretched whole
+  float sliceScale = 1;     // canvas pixels per picture pixel for the borders
   FillMethod fillMethod = FillMethod::Horizontal;
   std::vector<TextRun> runs;  // Text
   float fontSize = 24;

@@ -35,7 +35,7 @@ void buildBoosterPanel(platform::Node& canvas, PayTable& table) {
   ui::place(hint.node(), ui::Anchor::Bottom, {0, -34}, {440, 30});
 
   // Child 1, the countdown, in the right-hand column.
-  ui::UiImage& countdown = makeImage(panel, "BoosterCountdown", "art/ui/panel");
+  ui::UiImage& countdown = makePanel(panel, "BoosterCountdown");
   ui::place(countdown.node(), ui::Anchor::Right, {-kSideMargin, kWindowCentreOffset.y}, {kSideWidth, 150});
   countdown.node().add<platform::Animator>(featureAnimation(0.95f, platform::Vec3{60, 0, 0}), log);
   ui::UiImage& bolt = makeImage(countdown.node(), "BoosterIcon", "art/ui/booster_icon");

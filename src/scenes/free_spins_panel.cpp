@@ -27,7 +27,7 @@ platform::Vec2 mysteryRestOffset() {
 }
 
 void buildFreeSpinsPanel(platform::Node& mainGame, SlotMachine& m) {
-  ui::UiImage& panel = makeImage(mainGame, "FreeSpinsPanel", "art/ui/panel");
+  ui::UiImage& panel = makePanel(mainGame, "FreeSpinsPanel");
   const float centreY = kWindowCentreOffset.y + kCardBelowTop - kPanelSize.y / 2;
   ui::place(panel.node(), ui::Anchor::Left, {kSideMargin, centreY}, kPanelSize);
   panel.node().add<platform::Animator>(featureAnimation(0.9f), &mainGame.scene()->services().triggers);

@@ -277,7 +277,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   buildMysteryCard(canvas, m);
 
   // The big win counting up over the reels.
-  ui::UiImage& bigWin = makeImage(canvas, "BigWinPanel", "art/ui/panel");
+  ui::UiImage& bigWin = makePanel(canvas, "BigWinPanel");
   ui::place(bigWin.node(), ui::Anchor::Center, {0, 30}, {620, 300});
   m.bigWinAnim = &bigWin.node().add<platform::Animator>(panelAnimation(false), &services.triggers);
   // The title plays the generated "BIG WIN" frames whenever the panel opens.

@@ -29,7 +29,7 @@ void buildSpecialOffer(platform::Node& canvas, SlotMachine& m) {
   platform::Animator* animator =
       &offer.add<platform::Animator>(featureAnimation(0.9f), &canvas.scene()->services().triggers);
 
-  ui::UiImage& frame = makeImage(offer, "OfferPanel", "art/ui/panel");
+  ui::UiImage& frame = makePanel(offer, "OfferPanel");
   ui::place(frame.node(), ui::Anchor::Center, {0, 0}, {580, 430});
   platform::Node& body = frame.node();
 

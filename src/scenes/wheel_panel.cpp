@@ -163,7 +163,7 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
   // ---- the side: the top prize and the spin button ----
   const auto top = std::max_element(data.wheel.begin(), data.wheel.end(),
                                     [](const WheelReward& a, const WheelReward& b) { return a.Reward < b.Reward; });
-  ui::UiImage& prize = makeImage(panel, "TopPrizePanel", "art/ui/panel");
+  ui::UiImage& prize = makePanel(panel, "TopPrizePanel");
   ui::place(prize.node(), ui::Anchor::Left, {60, 40}, {250, 210});
   ui::Label& caption = makeLabel(prize.node(), "TopPrizeCaption", "TOP PRIZE", 24, palette::kLilac);
   ui::place(caption.node(), ui::Anchor::Top, {0, -30}, {220, 32});

@@ -53,6 +53,12 @@ ui::UiImage& makeImage(platform::Node& parent, std::string name, std::string_vie
   return image;
 }
 
+ui::UiImage& makePanel(platform::Node& parent, std::string name, std::string_view picture) {
+  ui::UiImage& image = makeImage(parent, std::move(name), picture);
+  image.slice = {32, 32, 32, 32};
+  return image;
+}
+
 ui::Label& makeLabel(platform::Node& parent, std::string name, std::string_view text,
                      float fontSize, platform::Color color) {
   platform::Node& n = parent.createChild(std::move(name));

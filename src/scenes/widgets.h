@@ -37,6 +37,10 @@ platform::Node& makeCanvas(platform::Scene& scene, std::string name = "Canvas");
 platform::ui::UiImage& makeImage(platform::Node& parent, std::string name,
                                  std::string_view picture);
 
+// A gold-trimmed panel that keeps its corners at any size (the panel art's 32-px borders).
+platform::ui::UiImage& makePanel(platform::Node& parent, std::string name,
+                                 std::string_view picture = "art/ui/panel");
+
 // Bold text centred in its node's rect; the caller places the node.
 platform::ui::Label& makeLabel(platform::Node& parent, std::string name, std::string_view text,
                                float fontSize, platform::Color color = palette::kGoldHighlight);

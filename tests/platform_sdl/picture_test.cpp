@@ -249,3 +249,75 @@ TEST_F(PictureTest, SvgScalesWithTheWindow) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A 32 x 32 frame: an 8-pixel red border round a blue centre.
+constexpr const char* kFrameSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">)"
+    R"(<rect x="0" y="0" width="32" height="32" fill="#ff0000"/>)"
+    R"(<rect x="8" y="8" width="16" height="16" fill="#0000ff"/></svg>)";
+
+struct SliceCase {
+  const char* what;
+  Rect rect;
+  SliceBorder slice;
+  float sliceScale;
+  float border;  // expected thickness of the red border on screen, every side
+};
+
+void PrintTo(const SliceCase& c, std::ostream* os) { *os << c.what; }
+
+class SliceTest : public PictureTest, public ::testing::WithParamInterface<SliceCase> {};
+
+// Measures, along the middle row and column, how far red reaches in from each side.
+TEST_P(SliceTest, BordersKeepTheirThicknessWhateverTheSize) {
+  const SliceCase& c = GetParam();
+  auto frame = pictureAt(dir_.write("frame.svg", kFrameSvg), 32, 32);
+  DrawCommand cmd = picture(frame, c.rect);
+  cmd.slice = c.slice;
+  cmd.sliceScale = c.sliceScale;
+  DrawList list;
+  list.commands = {cmd};
+  const Image image = render(list);
+  const int x0 = int(c.rect.x), y0 = int(c.rect.y), w = int(c.rect.w), h = int(c.rect.h);
+  const int midY = y0 + h / 2, midX = x0 + w / 2;
+  auto redRun = [&](int x, int y, int dx, int dy) {
+    int n = 0;
+    while (near(image.pixelAt(x, y), kRed, 60)) {
+      ++n;
+      x += dx;
+      y += dy;
+    }
+    return n;
+  };
+  EXPECT_NEAR(redRun(x0, midY, 1, 0), c.border, 1.5);
+  EXPECT_NEAR(redRun(x0 + w - 1, midY, -1, 0), c.border, 1.5);
+  EXPECT_NEAR(redRun(midX, y0, 0, 1), c.border, 1.5);
+  EXPECT_NEAR(redRun(midX, y0 + h - 1, 0, -1), c.border, 1.5);
+  EXPECT_TRUE(near(image.pixelAt(midX, midY), kBlue, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, SliceTest,
+    ::testing::Values(
+        SliceCase{"wide panel keeps 8 px", {100, 100, 320, 128}, {8, 8, 8, 8}, 1, 8},
+        SliceCase{"borders at twice the scale", {100, 100, 320, 128}, {8, 8, 8, 8}, 2, 16},
+        SliceCase{"square panel", {100, 100, 96, 96}, {8, 8, 8, 8}, 1, 8}));
+
+// Drawn smaller than its borders, a panel is all border, squeezed in without spilling over.
+TEST_F(PictureTest, BordersLargerThanThePanelShrinkToFit) {
+  auto frame = pictureAt(dir_.write("frame.svg", kFrameSvg), 32, 32);
+  DrawCommand cmd = picture(frame, {100, 100, 12, 12});
+  cmd.slice = {8, 8, 8, 8};
+  DrawList list;
+  list.commands = {cmd};
+  const Image image = render(list);
+  for (int y = 100; y < 112; ++y)
+    for (int x = 100; x < 112; ++x) EXPECT_TRUE(near(image.pixelAt(x, y), kRed, 60)) << x << "," << y;
+  EXPECT_FALSE(near(image.pixelAt(112, 106), kRed, 60));
+}
+
+}  // namespace
+}  // namespace platform

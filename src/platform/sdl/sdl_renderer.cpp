@@ -372,6 +372,11 @@ struct SdlRenderer::Impl {
     if (!c.picture || c.fillAmount <= 0 || c.color.a <= 0) return;
     const Rect d = box.toOutput(c.rect);
     if (d.w <= 0 || d.h <= 0) return;
+    if (!c.slice.empty() && c.rotation == 0 && c.fillAmount >= 1 && c.picture->width > 0 &&
+        c.picture->height > 0) {
+      drawSliced(c, d);
+      return;
+    }
     SDL_Texture* t = textureFor(*c.picture, d.w, d.h);
     if (!t) return;
     const float fill = std::min(1.f, c.fillAmount);
@@ -414,6 +419,47 @@ struct SdlRenderer::Impl {
     const Vec2 pivot = pivotOf(c, d);
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
     SDL_RenderCopyExF(r, t, &src, &dst, c.rotation, &centre, SDL_RendererFlip(flip));
+  }
+
+  // Nine patches: corners at the borders' own scale, edges stretched along, centre both ways.
+  // The picture is rasterised at that one scale so the corners stay crisp and unstretched.
+  void drawSliced(const DrawCommand& c, Rect d) {
+    const Picture& p = *c.picture;
+    const float k = std::max(0.01f, c.sliceScale * box.scale);
+    SDL_Texture* t = textureFor(p, float(p.width) * k, float(p.height) * k);
+    if (!t) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const float sx = float(tw) / float(p.width), sy = float(th) / float(p.height);
+    // Borders larger than the drawn rect shrink together, keeping their proportions.
+    float l = c.slice.left * k, rr = c.slice.right * k, tp = c.slice.top * k, b = c.slice.bottom * k;
+    if (l + rr > d.w) {
+      const float f = d.w / (l + rr);
+      l *= f;
+      rr *= f;
+    }
+    if (tp + b > d.h) {
+      const float f = d.h / (tp + b);
+      tp *= f;
+      b *= f;
+    }
+    const SDL_Color tint = toSdl(c.color);
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    const float srcX[4] = {0, c.slice.left * sx, float(tw) - c.slice.right * sx, float(tw)};
+    const float srcY[4] = {0, c.slice.top * sy, float(th) - c.slice.bottom * sy, float(th)};
+    const float dstX[4] = {d.x, d.x + l, d.x + d.w - rr, d.x + d.w};
+    const float dstY[4] = {d.y, d.y + tp, d.y + d.h - b, d.y + d.h};
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        const SDL_Rect src{int(std::lround(srcX[col])), int(std::lround(srcY[row])),
+                           int(std::lround(srcX[col + 1] - srcX[col])),
+                           int(std::lround(srcY[row + 1] - srcY[row]))};
+        const SDL_Rect dst = roundRect({dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        SDL_RenderCopy(r, t, &src, &dst);
+      }
+    }
   }
 
   // A clock wipe from twelve o'clock, clockwise, as a triangle fan over the rect.

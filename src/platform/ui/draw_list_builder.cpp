@@ -129,6 +129,8 @@ void DrawListBuilder::drawUiNode(Node& n, const UiSpace& space, double now, Draw
       space.place(c, r);
       c.color = color;
       c.picture = picture;
+      c.slice = picture ? image->slice : SliceBorder{};
+      c.sliceScale = image->sliceScale * space.verticalScale();
     }
   }
 

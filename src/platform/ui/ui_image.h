@@ -22,6 +22,10 @@ class UiImage : public Component {
   FillMethod fillMethod = FillMethod::Horizontal;
   // Fits the picture inside the rect, centred, keeping its width to height ratio.
   bool preserveAspect = false;
+  // Nine-slice borders in picture pixels (panels keep their corners at any size), drawn at
+  // `sliceScale` canvas pixels per picture pixel.
+  SliceBorder slice;
+  float sliceScale = 1;
   // Whether the image takes pointer hits (and so blocks what is under it).
   bool raycastTarget = true;
 
