@@ -75,6 +75,7 @@ ui::Button& makeButton(platform::Node& parent, std::string name, std::string_vie
   const std::string base = art == ButtonArt::Green ? "art/ui/button_green_" : "art/ui/button_";
   ui::UiImage& image = makeImage(parent, std::move(name), base + "normal");
   image.raycastTarget = true;
+  image.slice = {32, 32, 32, 32};  // the art's corners stay round at any button size
   platform::Node& n = image.node();
   ui::rectOf(n).setSize(kButtonArtSize);
 
