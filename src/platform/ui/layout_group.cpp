@@ -39,57 +39,54 @@ void LayoutGroup::put(Node& child, Vec2 at, Vec2 size) {
   t.setAnchoredPosition({at.x + t.pivot.x * size.x, -(at.y + (1 - t.pivot.y) * size.y)});
 }
 
-Vec2 VerticalLayoutGroup::preferredSize() const {
-  float w = 0, h = 0;
+namespace {
+// The coordinate along (or across) the stacking axis.
+float& along(Vec2& v, bool vertical) { return vertical ? v.y : v.x; }
+float& across(Vec2& v, bool vertical) { return vertical ? v.x : v.y; }
+}  // namespace
+
+Vec2 LayoutGroup::stackedSize(bool vertical, float spacing) const {
+  Vec2 total{0, 0};
   int n = 0;
   eachChild([&](Node& c) {
-    const Vec2 s = childSize(c);
-    w = std::max(w, s.x);
-    h += s.y;
+    Vec2 s = childSize(c);
+    along(total, vertical) += along(s, vertical);
+    across(total, vertical) = std::max(across(total, vertical), across(s, vertical));
     ++n;
   });
-  if (n > 1) h += spacing * static_cast<float>(n - 1);
-  return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+  if (n > 1) along(total, vertical) += spacing * static_cast<float>(n - 1);
+  return {total.x + padding.left + padding.right, total.y + padding.top + padding.bottom};
 }
 
-void VerticalLayoutGroup::arrange(Vec2 group) {
-  const Vec2 inner{group.x - padding.left - padding.right,
-                   group.y - padding.top - padding.bottom};
-  const float used = preferredSize().y - padding.top - padding.bottom;
-  float y = padding.top + offsetFor(inner.y - used, childVAlign);
+void LayoutGroup::stack(Vec2 group, bool vertical, float spacing, bool expandAcross) {
+  Vec2 inner{group.x - padding.left - padding.right, group.y - padding.top - padding.bottom};
+  Vec2 used = stackedSize(vertical, spacing) - Vec2{padding.left + padding.right, padding.top + padding.bottom};
+  // The free space along the axis places the whole block; across it, each child on its own.
+  Vec2 at{padding.left, padding.top};
+  if (vertical) {
+    at.y += offsetFor(inner.y - used.y, childVAlign);
+  } else {
+    at.x += offsetFor(inner.x - used.x, childHAlign);
+  }
   eachChild([&](Node& c) {
     Vec2 s = childSize(c);
-    if (expandChildWidth) s.x = inner.x;
-    put(c, {padding.left + offsetFor(inner.x - s.x, childHAlign), y}, s);
-    y += s.y + spacing;
+    if (expandAcross) across(s, vertical) = across(inner, vertical);
+    Vec2 corner = at;
+    if (vertical) {
+      corner.x += offsetFor(inner.x - s.x, childHAlign);
+    } else {
+      corner.y += offsetFor(inner.y - s.y, childVAlign);
+    }
+    put(c, corner, s);
+    along(at, vertical) += along(s, vertical) + spacing;
   });
 }
 
-Vec2 HorizontalLayoutGroup::preferredSize() const {
-  float w = 0, h = 0;
-  int n = 0;
-  eachChild([&](Node& c) {
-    const Vec2 s = childSize(c);
-    w += s.x;
-    h = std::max(h, s.y);
-    ++n;
-  });
-  if (n > 1) w += spacing * static_cast<float>(n - 1);
-  return {w + padding.left + padding.right, h + padding.top + padding.bottom};
-}
+Vec2 VerticalLayoutGroup::preferredSize() const { return stackedSize(true, spacing); }
+void VerticalLayoutGroup::arrange(Vec2 group) { stack(group, true, spacing, expandChildWidth); }
 
-void HorizontalLayoutGroup::arrange(Vec2 group) {
-  const Vec2 inner{group.x - padding.left - padding.right,
-                   group.y - padding.top - padding.bottom};
-  const float used = preferredSize().x - padding.left - padding.right;
-  float x = padding.left + offsetFor(inner.x - used, childHAlign);
-  eachChild([&](Node& c) {
-    Vec2 s = childSize(c);
-    if (expandChildHeight) s.y = inner.y;
-    put(c, {x, padding.top + offsetFor(inner.y - s.y, childVAlign)}, s);
-    x += s.x + spacing;
-  });
-}
+Vec2 HorizontalLayoutGroup::preferredSize() const { return stackedSize(false, spacing); }
+void HorizontalLayoutGroup::arrange(Vec2 group) { stack(group, false, spacing, expandChildHeight); }
 
 int GridLayoutGroup::columnCount(float innerWidth) const {
   if (columns > 0) return columns;

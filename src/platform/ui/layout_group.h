@@ -32,6 +32,10 @@ class LayoutGroup : public Component {
   // Puts `child` with its top-left corner at `at` (y down from the group's top-left).
   static void put(Node& child, Vec2 at, Vec2 size);
   static Vec2 childSize(const Node& child);
+  // A row or a column: sizes add up along the stacking axis with `spacing` between, the
+  // largest child sets the size across it.
+  Vec2 stackedSize(bool vertical, float spacing) const;
+  void stack(Vec2 groupSize, bool vertical, float spacing, bool expandAcross);
   template <class Fn>
   void eachChild(Fn&& fn) const;
 };
