@@ -166,7 +166,10 @@ void applyGain(Signal& s, double gain) {
   for (float& v : s) v *= static_cast<float>(gain);
 }
 
-void lowPass(Signal& s, double cutoffHz, bool loop) {
+namespace {
+// One one-pole smoother serves both filters: its output is the low band, the rest the high.
+// A loop first runs the filter through once so its state at the start is the one at the end.
+void onePole(Signal& s, double cutoffHz, bool loop, bool keepLow) {
   const double a = onePoleCoefficient(cutoffHz);
   double y = 0.0;
   if (loop) {
@@ -174,21 +177,14 @@ void lowPass(Signal& s, double cutoffHz, bool loop) {
   }
   for (float& x : s) {
     y += a * (x - y);
-    x = static_cast<float>(y);
+    x = static_cast<float>(keepLow ? y : x - y);
   }
 }
+}  // namespace
 
-void highPass(Signal& s, double cutoffHz, bool loop) {
-  const double a = onePoleCoefficient(cutoffHz);
-  double y = 0.0;
-  if (loop) {
-    for (float x : s) y += a * (x - y);
-  }
-  for (float& x : s) {
-    y += a * (x - y);
-    x = static_cast<float>(x - y);
-  }
-}
+void lowPass(Signal& s, double cutoffHz, bool loop) { onePole(s, cutoffHz, loop, true); }
+
+void highPass(Signal& s, double cutoffHz, bool loop) { onePole(s, cutoffHz, loop, false); }
 
 void lowPassSweep(Signal& s, double fromHz, double toHz) {
   double y = 0.0;
