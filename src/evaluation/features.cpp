@@ -88,7 +88,8 @@ bool SlotMachine::BigWinDecision(double lineTotal, bool fiveWilds,
   bool candidate = !fiveWilds && lineTotal > 0 && lastWin > totalBet && lastWin >= kBigWin;
   if (totalFreeSpins >= 1 && !showTotalWin) candidate = false;
   if (!showTotalWin && !candidate) return false;
-  DelayAction(1.0f, [this, record] { BigWinPresentation(record); });
+  bigWinHandle_.stop();
+  bigWinHandle_ = DelayAction(1.0f, [this, record] { BigWinPresentation(record); });
   return true;
 }
 

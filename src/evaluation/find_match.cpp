@@ -20,8 +20,9 @@ void setInteractable(platform::Node* n, bool on) {
 
 void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
   ++evaluations;
+  spinInFlight = false;
   // 1.
-  auto record = std::make_shared<EvaluationRecord>(EvaluationRecord{baseX, baseY, 0});
+  auto record = std::make_shared<EvaluationRecord>(EvaluationRecord{baseX, baseY, 0, spinsStarted});
   // 2.
   for (platform::Node* n : disableWhenSpin) setInteractable(n, true);
   // 3.
@@ -102,8 +103,11 @@ void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
     }
   }
   // 10.
-  DelayAction(1.0f, [this] { isInput = true; });
-  // 11 to 13. Features.
+  inputHandle.stop();
+  inputHandle = DelayAction(1.0f, [this] { isInput = true; });
+  // 11 to 13. Features. A bonus that will open its panel holds the machine from now on, so
+  // that no spin can cancel the pending step that opens it.
+  if (CheckBonus(record->totalBonus)) featureOpen = true;
   ScatterStep(scatters);
   const int32_t boosters = OtherStep(others);
   showChoiseHandle.stop();
@@ -123,6 +127,8 @@ void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
 }
 
 void SlotMachine::continuation(double delay, std::shared_ptr<EvaluationRecord> record) {
+  // A spin started since this one was evaluated has taken its place.
+  if (record->spin != spinsStarted || spinInFlight) return;
   autoSpinHandle.stop();
   autoSpinHandle = DelayAction(static_cast<float>(delay), [this, record] {
     if (!CheckBonus(record->totalBonus)) AutoSpin();

@@ -103,24 +103,39 @@ void SlotMachine::ClearHighlight(bool /*isSingle*/) {
 void SlotMachine::BigWinPresentation(std::shared_ptr<EvaluationRecord> record) {
   bigWinValue = 0;
   if (bigWinAnim) bigWinAnim->setTrigger("Open");
-  auto tween = scene()
-                   .tweens()
-                   .value<double>(0, lastWin + totalFeeWin, 4.0f,
-                                  [this](double v) {
-                                    bigWinValue = v;
-                                    if (bigWinLabel) bigWinLabel->setText(platform::formatGrouped(v));
-                                  })
-                   .delay(1.0f)
-                   .onComplete([this, record] {
-                     totalFeeWin = 0;
-                     showTotalWin = false;
-                     continuation(1.0, record);
-                     // The panel holds the final number a moment, then closes by itself.
-                     DelayAction(1.5f, [this] {
-                       if (bigWinAnim) bigWinAnim->setTrigger("Close");
+  bigWinTween_.kill(false);
+  bigWinTween_ = scene()
+                     .tweens()
+                     .value<double>(0, lastWin + totalFeeWin, 4.0f,
+                                    [this](double v) {
+                                      bigWinValue = v;
+                                      if (bigWinLabel) bigWinLabel->setText(platform::formatGrouped(v));
+                                    })
+                     .delay(1.0f)
+                     .onComplete([this, record] {
+                       totalFeeWin = 0;
+                       showTotalWin = false;
+                       continuation(1.0, record);
+                       // The panel holds the final number a moment, then closes by itself.
+                       bigWinHandle_ = DelayAction(1.5f, [this] {
+                         if (bigWinAnim) bigWinAnim->setTrigger("Close");
+                       });
                      });
-                   });
-  tween.bindTo(node());
+  bigWinTween_.bindTo(node());
+}
+
+void SlotMachine::EndBigWin() {
+  const bool counting = bigWinTween_.isActive();
+  if (!counting && !bigWinHandle_.running()) return;
+  bigWinHandle_.stop();
+  if (counting) {
+    bigWinTween_.kill(false);
+    bigWinValue = lastWin + totalFeeWin;
+    if (bigWinLabel) bigWinLabel->setText(platform::formatGrouped(bigWinValue));
+    totalFeeWin = 0;
+    showTotalWin = false;
+  }
+  if (bigWinAnim) bigWinAnim->setTrigger("Close");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 namespace game {
 
 void SlotMachine::CloseBonus(TyleStyle style) {
+  if (style == TyleStyle::Bonus) featureOpen = false;
   for (auto& b : payTable->settingBonus) {
     if (b.tyleStyle != style || !b.bonusObj) continue;
     if (auto* a = b.bonusObj->get<platform::Animator>()) a->setTrigger("Hide");

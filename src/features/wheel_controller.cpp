@@ -70,6 +70,8 @@ void WheelController::awake() {
 void WheelController::onDestroy() {
   spinTween_.kill();
   fadeTween_.kill();
+  // Released as the component is destroyed, so one on its way out is never reached.
+  if (Instance == this) Instance = nullptr;
 }
 
 void WheelController::OpenWheel() {

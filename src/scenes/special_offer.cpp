@@ -46,13 +46,13 @@ void buildSpecialOffer(platform::Node& canvas, SlotMachine& m) {
 
   ui::Button& claim = makeButton(body, "OfferClaimButton", "CLAIM", ButtonArt::Green);
   ui::place(claim.node(), ui::Anchor::Bottom, {0, 40}, {240, 80});
-  claim.onClick.add([&m, animator] {
+  claim.onClick.add([&m] {
     m.PlusMoney(kTopUp);
-    animator->setTrigger("Close");
+    m.CloseOffer();
   });
   ui::Button& close = makePictureButton(body, "OfferCloseButton", "art/ui/close", {56, 56});
   ui::place(close.node(), ui::Anchor::TopRight, {14, 14}, {56, 56});
-  close.onClick.add([animator] { animator->setTrigger("Close"); });
+  close.onClick.add([&m] { m.CloseOffer(); });
 
   m.specialOffer = animator;
 }

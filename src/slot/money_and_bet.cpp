@@ -91,7 +91,8 @@ void SlotMachine::SetMoney(double val) {
   auto& settings = services().settings;
   if (money <= 50000 && settings.getInt("soffer", 0) == 0) SpecialOffer();
   settings.setString("mm", platform::formatStoredBalance(money));
-  settings.save();
+  // A failed save is retried with the next change and reported by the store.
+  (void)settings.save();
 }
 
 void SlotMachine::PlusMoney(double val) { SetMoney(money + val); }
@@ -120,7 +121,18 @@ void SlotMachine::InitLabels() {
 void SlotMachine::ExitGame() { services().app.quit(); }
 
 void SlotMachine::SpecialOffer() {
-  if (specialOffer) specialOffer->setTrigger("Open");
+  if (!specialOffer) return;
+  offerOpen = true;
+  specialOffer->setTrigger("Open");
+}
+
+void SlotMachine::CloseOffer() {
+  if (specialOffer) specialOffer->setTrigger("Close");
+  offerOpen = false;
+  if (restartHeld) {
+    restartHeld = false;
+    AutoSpin();
+  }
 }
 
 }  // namespace game

@@ -25,6 +25,10 @@ class PayTable : public platform::Component {
 
  protected:
   void awake() override { Instance = this; }
+  // Released as the component is destroyed, so one on its way out is never reached.
+  void onDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
 };
 
 }  // namespace game

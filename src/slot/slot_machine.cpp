@@ -49,10 +49,16 @@ void SlotMachine::start() {
 void SlotMachine::lateUpdate(float) {
   // After every update of the frame, so that whatever changed the state this frame counts.
   if (butSpin)
-    if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !inBonus);
+    if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !inBonus && !SpinRefusal());
 }
 
-void SlotMachine::onDestroy() { moneyTween_.kill(false); }
+void SlotMachine::onDestroy() {
+  moneyTween_.kill(false);
+  bigWinTween_.kill(false);
+  // The scene is going: nobody may reach this machine through Instance any more, even
+  // before its memory is freed.
+  if (Instance == this) Instance = nullptr;
+}
 
 void SlotMachine::playClip(const platform::ClipRef& clip) {
   if (clip) services().sound.playOneShot(clip, 1.0f);

@@ -42,6 +42,7 @@ struct EvaluationRecord {
   int32_t baseX = 0;
   int32_t baseY = 2;
   int32_t totalBonus = 0;
+  int32_t spin = 0;  // the machine's spinsStarted when this spin was evaluated
 };
 
 // The controller of one slot scene: money, bet and lines, the reels, the spin cycle, the
@@ -86,6 +87,9 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   void InitLabels();
   void ExitGame();
   void SpecialOffer();
+  // The player answered the offer (claimed or declined): its panel closes and held
+  // automatic play goes on.
+  void CloseOffer();
 
   // ---- reel arena (arena.cpp) ----
   platform::PrefabRef cellItemTemplate;
@@ -110,9 +114,25 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   bool inRisk = false;
   bool inBonus = false;
   platform::SequenceHandle waitHolder;
+  // Every pending restart of play: the evaluation's continuation and the 1-s wait of
+  // AutoSpin after it, so stopping this one handle cancels whichever is waiting.
   platform::SequenceHandle autoSpinHandle;
   platform::SequenceHandle showChoiseHandle;
   platform::SequenceHandle scatterChoiseHandle;
+  // The evaluation's re-enabling of input; a spin that starts first makes it moot.
+  platform::SequenceHandle inputHandle;
+  // A spin was accepted and its result has not been evaluated yet. At most one spin is in
+  // flight: its landing rules and its evaluation share the machine's result list.
+  bool spinInFlight = false;
+  // Spins started in this scene; an evaluation's late steps belong to the spin it counted.
+  int32_t spinsStarted = 0;
+  // A feature panel has taken over the machine: from the evaluation that won the bonus
+  // until the panel closes through CloseBonus.
+  bool featureOpen = false;
+  // The special offer is up, waiting for the player's answer; automatic play waits for it.
+  bool offerOpen = false;
+  // An automatic restart came while play was paused by the offer; closing it restarts.
+  bool restartHeld = false;
   std::vector<platform::Node*> disableWhenSpin;
   int32_t totalSpin = 0;
   std::array<bool, 5> wassc{};
@@ -127,6 +147,9 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   void ToggleAuto();
   void Spin();
   void AutoSpin();
+  // Why a spin may not start now, whoever asks; nullptr when it may. The press gate
+  // (isInput) and the balance are checked by Spin itself.
+  const char* SpinRefusal() const;
   void ClearChoice();
   void DoRoll();
   platform::SequenceHandle DelayAction(float dTime, std::function<void()> action);
@@ -189,6 +212,9 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   platform::ui::Label* bigWinLabel = nullptr;
   double bigWinValue = 0;
   void BigWinPresentation(std::shared_ptr<EvaluationRecord> record);
+  // A new spin ends a big-win presentation at once: the panel closes on the final number
+  // and the old spin's restart is dropped.
+  void EndBigWin();
   HighlightLine* highlightLine = nullptr;  // the scene's payline drawer, also the copies' template
 
   // ---- free spins (evaluation/free_spins.cpp) ----
@@ -268,6 +294,8 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   platform::Sequence closingSequence(std::vector<Tile*> tiles);
   void continuation(double delay, std::shared_ptr<EvaluationRecord> record);
   platform::Tween moneyTween_;
+  platform::Tween bigWinTween_;
+  platform::SequenceHandle bigWinHandle_;  // the presentation's start or its panel's close
 };
 
 }  // namespace game

@@ -25,6 +25,15 @@ void SlotMachine::DoSpin() {
   if (!isAuto) Spin();
 }
 
+const char* SlotMachine::SpinRefusal() const {
+  if (lineList.empty()) return "the reels are not built yet";
+  if (spinInFlight) return "a spin is in flight";
+  if (inBonus || featureOpen) return "a feature has taken over the machine";
+  if (inRisk) return "the double-up game is open";
+  if (offerOpen) return "the special offer waits for an answer";
+  return nullptr;
+}
+
 void SlotMachine::OnSpinPress(bool isDown) {
   if (isDown) {
     waitHolder = startSequence(waitHolderSequence());
@@ -56,7 +65,7 @@ void SlotMachine::ToggleAuto() {
 }
 
 void SlotMachine::Spin() {
-  if (!isInput || lineList.empty()) return;  // no reels before the scene has started
+  if (!isInput || SpinRefusal()) return;
   scatterChoiseHandle.stop();
   showChoiseHandle.stop();
   if (money < totalBet) {
@@ -65,6 +74,12 @@ void SlotMachine::Spin() {
     if (money < totalBet) return;
   }
   if (lanes == 0 || money == 0) return;
+  // This spin takes the place of any restart still pending, so play never runs two.
+  autoSpinHandle.stop();
+  inputHandle.stop();
+  EndBigWin();
+  spinInFlight = true;
+  ++spinsStarted;
   for (platform::Node* n : disableWhenSpin) setInteractable(n, false);
   ClearChoice();
   RandomStateResult();
@@ -79,14 +94,23 @@ void SlotMachine::Spin() {
   if (totalSpin != -1) {
     ++totalSpin;
     services().settings.setInt("totalSpin", totalSpin);
-    services().settings.save();
+    // A failed save is retried with the next change and reported by the store.
+    (void)services().settings.save();
   }
 }
 
 void SlotMachine::AutoSpin() {
-  DelayAction(1.0f, [this] {
+  autoSpinHandle.stop();
+  autoSpinHandle = DelayAction(1.0f, [this] {
     if (inRisk) return;
     if (!isAuto && totalFreeSpins <= 0) return;
+    if (offerOpen) {
+      restartHeld = true;
+      return;
+    }
+    // A refused restart leaves the press gate as it was: forcing it open under a spin in
+    // flight would light the button while the reels roll.
+    if (SpinRefusal()) return;
     isInput = true;
     Spin();
   });

@@ -15,7 +15,10 @@ class FindMatch : public testing_support::WindowFixture {
     setWindow(w);
     m->FindMatch(0, 2);
     const double start = engine->time().now;
-    for (int f = 0; f < 60 * 20 && m->autoSpinHandle.running(); ++f) frame();
+    // Until the continuation hands over to AutoSpin's own wait, held in the same handle.
+    const uint64_t continuation = m->autoSpinHandle.id();
+    for (int f = 0; f < 60 * 20 && m->autoSpinHandle.running() && m->autoSpinHandle.id() == continuation; ++f)
+      frame();
     return engine->time().now - start;
   }
 };

@@ -91,6 +91,8 @@ TEST_F(SlotMoney, TheStakeFitsAShortBalance) {
       EXPECT_EQ(label("BetLabel"), "0");
     }
     advance(4);
+    // A balance spent to nothing opens the offer, which holds the machine until answered.
+    if (m->offerOpen) m->CloseOffer();
     m->isInput = true;
   }
 }

@@ -130,14 +130,18 @@ TEST_F(SpinCycle, TheJackpotShareAndExperienceUseTheSinglePrecisionTenth) {
   std::vector<double> jackpot, exp;
   m->sendJackpot = [&](double a, bool) { jackpot.push_back(a); };
   m->levelUpdate = [&](double e) { exp.push_back(e); };
-  m->Spin();
-  m->isInput = true;
+  // Each spin lands and is evaluated before the next one may start.
+  auto spinToTheEnd = [&] {
+    m->Spin();
+    advance(4);
+    ASSERT_FALSE(m->spinInFlight);
+  };
+  spinToTheEnd();
   m->timeCounter = 30;
-  m->Spin();
+  spinToTheEnd();
   EXPECT_EQ(jackpot, (std::vector<double>{45000, 45000}));
   EXPECT_EQ(exp, (std::vector<double>{45000, 90000}));
   // 900,000,000 x 0.1f is 90,000,001 once widened.
-  m->isInput = true;
   m->money = 1e10;
   m->betIndex = 10;
   m->SetBet();
