@@ -61,7 +61,9 @@ bool Driver::run(const Command& c, std::string& error) {
     const bool ok = v == "click"   ? ui_.clickByName(*s, arg)
                     : v == "press" ? ui_.pressByName(*s, arg)
                                    : ui_.releaseByName(*s, arg);
-    if (!ok) error = "no active, interactable button named '" + arg + "'";
+    if (!ok)
+      error = v == "release" ? "no press is held on '" + arg + "'"
+                             : "no active, interactable button named '" + arg + "'";
     return ok;
   }
   if (v == "key") {

@@ -64,7 +64,7 @@ TEST_F(Program, TheBackKeyInTheLobbyEndsTheScriptWithSuccess) {
 
 TEST_F(Program, AScriptErrorIsOneLineOnStderrAndAFailure) {
   const std::vector<std::string> bad{"click NoSuchButton", "scene Nowhere", "wait soon", "fly away",
-                                     "key Banana"};
+                                     "key Banana", "release Machine3Button"};
   for (auto& cmd : bad) {
     auto r = run({"--do", "dump; " + cmd + "; dump"});
     EXPECT_NE(r.code, 0) << cmd;
@@ -98,6 +98,33 @@ TEST_F(Program, ScriptFromStandardInputRunsLineByLine) {
   auto r = run({"--script", "-"}, "# a comment\nclick Machine1Button\nwait 0.1\ndump\n");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.dumps().at(0)["scene"], "Game2");
+}
+
+// Holding SPIN for two seconds hides it and shows the auto-spin button; the script's release
+// still ends that hold. A shorter hold is a click: one spin, no auto play.
+TEST_F(Program, AHeldSpinIsReleasedByNameBeforeOrAfterItTurnsOnAutoPlay) {
+  const std::string spin = "Canvas/MainGame/BottomBar/SpinButton";
+  const std::string autoSpin = "Canvas/MainGame/BottomBar/AutoSpinButton";
+  struct Case {
+    const char* hold;
+    bool autoPlay;
+  };
+  for (const Case c : {Case{"1", false}, Case{"2.1", true}}) {
+    SCOPED_TRACE(c.hold);
+    auto r = run({"--do", std::string("scene Game; press SpinButton; wait ") + c.hold +
+                              "; release SpinButton; wait 0.1; dump"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto d = r.dumps().at(0);
+    EXPECT_EQ(d["machine"]["isAuto"], c.autoPlay);
+    EXPECT_EQ(d["buttons"].contains(autoSpin), c.autoPlay);
+    EXPECT_EQ(d["buttons"].contains(spin), !c.autoPlay);
+    EXPECT_GE(d["machine"]["totalSpin"], 1);
+    // The press is over: a second release has nothing to end.
+    r = run({"--do", std::string("scene Game; press SpinButton; wait ") + c.hold +
+                         "; release SpinButton; release SpinButton"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(Program, TheBalanceSurvivesARestart) {

@@ -104,6 +104,7 @@ void UiSystem::reset() {
     if (r) r->tracker_ = nullptr;
   pressed_ = nullptr;
   pressScroll_ = dragging_ = nullptr;
+  pressName_.clear();
   pointerDown_ = false;
 }
 
@@ -139,9 +140,11 @@ void UiSystem::setHovered(Selectable* s) {
 }
 
 void UiSystem::press(Selectable* s) {
+  pressName_.clear();
   if (focused_ && focused_ != s) focus(nullptr);
   if (!s || !s->interactable()) return;
   pressed_ = s;
+  pressName_ = s->node().name();
   track(s);
   s->setHeld(true);
   s->pressed();
@@ -150,6 +153,7 @@ void UiSystem::press(Selectable* s) {
 void UiSystem::release(bool inside) {
   Selectable* s = pressed_;
   pressed_ = nullptr;
+  pressName_.clear();
   if (!s) return;
   s->setHeld(false);
   untrackIfUnused(s);
@@ -247,16 +251,19 @@ bool UiSystem::pressByName(Scene& scene, std::string_view name) {
   }
   Selectable* s = findNamed(scene.root(), name);
   if (!s) return false;
-  if (pressed_) release(false);
+  release(false);
   setHovered(s);
   press(s);
   return pressed_ == s;
 }
 
 bool UiSystem::releaseByName(Scene& scene, std::string_view name) {
-  if (scene_ != &scene || !pressed_ || pressed_->node().name() != name) return false;
-  const Node& n = pressed_->node();
-  release(n.activeInHierarchy() && visibleInHierarchy(n));
+  if (scene_ != &scene || pressName_.empty() || pressName_ != name) return false;
+  // A selectable that went inactive was forgotten and got no pointer-up: nothing more to
+  // tell it, but the press is over all the same.
+  const bool over = pressed_ && pressed_->node().activeInHierarchy() &&
+                    visibleInHierarchy(pressed_->node());
+  release(over);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/input.h"
@@ -50,7 +51,10 @@ class UiSystem {
   // there is none.
   bool clickByName(Scene& scene, std::string_view name);
   bool pressByName(Scene& scene, std::string_view name);
-  // Releases over the selectable held by pressByName; false unless it has that name.
+  // Ends the press held on a node named `name`, as lifting the pointer over it would: a
+  // click only when the selectable is still active, visible and interactable. The press ends
+  // even when the selectable went inactive or away since (a hold can hide its own button).
+  // False when no press is held on a node of that name.
   bool releaseByName(Scene& scene, std::string_view name);
 
   float dragThreshold = 8;
@@ -74,6 +78,9 @@ class UiSystem {
   TextInput* focused_ = nullptr;
   ScrollView* pressScroll_ = nullptr;  // the scroll view under the press, until a drag
   ScrollView* dragging_ = nullptr;
+  // The name of the node the current press went down on. It outlives pressed_, which is
+  // forgotten when its selectable goes inactive, so the press can still be ended by name.
+  std::string pressName_;
   Vec2 pointer_{};
   Vec2 pressAt_{};
   bool pointerDown_ = false;

@@ -132,6 +132,73 @@ TEST_F(ButtonClicks, ClickByNameFindsTheLiveButton) {
   EXPECT_EQ(log, (std::vector<std::string>{"press", "release", "click"}));
 }
 
+// The driver's release ends a press whatever became of the button since, with the same
+// handlers a real pointer-up would run there, and never a click.
+TEST_F(ButtonClicks, ReleaseByNameEndsAPressWhoseButtonChanged) {
+  struct Case {
+    const char* what;
+    void (*change)(Button&);
+    void (*undo)(Button&);
+  };
+  const Case cases[] = {
+      {"hidden", [](Button& b) { b.node().setActive(false); },
+       [](Button& b) { b.node().setActive(true); }},
+      {"parent hidden", [](Button& b) { b.node().parent()->setActive(false); },
+       [](Button& b) { b.node().parent()->setActive(true); }},
+      {"invisible", [](Button& b) { b.node().setVisible(false); },
+       [](Button& b) { b.node().setVisible(true); }},
+      {"not interactable", [](Button& b) { b.setInteractable(false); },
+       [](Button& b) { b.setInteractable(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    down(kInside);
+    c.change(spin);
+    up(kInside);
+    c.undo(spin);
+    const std::vector<std::string> byPointer = log;
+
+    log.clear();
+    ASSERT_TRUE(ui.pressByName(*scene, "Spin"));
+    c.change(spin);
+    EXPECT_TRUE(ui.releaseByName(*scene, "Spin"));
+    EXPECT_EQ(log, byPointer);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "click"), 0);
+    EXPECT_EQ(ui.pressed(), nullptr);
+    EXPECT_FALSE(ui.releaseByName(*scene, "Spin"));  // that press is over
+    c.undo(spin);
+    EXPECT_FALSE(spin.held());
+
+    // Nothing of the old press lingers: the button clicks as before.
+    log.clear();
+    EXPECT_TRUE(ui.clickByName(*scene, "Spin"));
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "release", "click"}));
+  }
+}
+
+TEST_F(ButtonClicks, ReleaseByNameNeedsAPressHeldOnThatName) {
+  button(canvas, "Other", {400, 100, 100, 80});
+  EXPECT_FALSE(ui.releaseByName(*scene, "Spin"));  // never pressed
+  ASSERT_TRUE(ui.pressByName(*scene, "Spin"));
+  EXPECT_FALSE(ui.releaseByName(*scene, "Other"));
+  EXPECT_TRUE(spin.held());
+  // A press by name lets go of the one held before.
+  ASSERT_TRUE(ui.pressByName(*scene, "Other"));
+  EXPECT_FALSE(spin.held());
+  EXPECT_FALSE(ui.releaseByName(*scene, "Spin"));
+  EXPECT_TRUE(ui.releaseByName(*scene, "Other"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "click"), 0);
+}
+
+TEST_F(ButtonClicks, ReleaseByNameOfAButtonDestroyedWhileHeldTouchesNothing) {
+  ASSERT_TRUE(ui.pressByName(*scene, "Spin"));
+  spin.node().destroy();
+  frame();
+  EXPECT_TRUE(ui.releaseByName(*scene, "Spin"));
+  EXPECT_EQ(log, (std::vector<std::string>{"press"}));
+}
+
 TEST_F(ButtonClicks, ForgetsAButtonDestroyedWhileHeld) {
   down(kInside);
   spin.node().destroy();
