@@ -37,7 +37,11 @@ class Scenes : public ::testing::Test {
       });
     }
   }
-  void TearDown() override { scenes.loadNow("Lobby"); }
+  void TearDown() override {
+    // A test's onLoaded may capture the test body's locals, which are gone by now.
+    scenes.onLoaded = nullptr;
+    scenes.loadNow("Lobby");
+  }
 };
 
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrame) {
