@@ -7,8 +7,10 @@ namespace platform {
 
 // Builders for small Ogg Vorbis streams: only the parts a length reader looks at.
 
+// Fields wider than eight bytes (the three bitrates) are zero past the value's own bytes;
+// shifting a uint64_t by 64 or more would be undefined.
 inline void putLe(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char(v >> (8 * i)));
+  for (int i = 0; i < bytes; ++i) out.push_back(i < 8 ? char(v >> (8 * i)) : '\0');
 }
 
 // One Ogg page holding `packet`; the CRC is left zero, as the reader ignores it.
