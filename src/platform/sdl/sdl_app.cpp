@@ -128,7 +128,11 @@ std::unique_ptr<SdlApp> SdlApp::create(const WindowOptions& options, std::string
 
   if (!options.headless)
     h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // A headless window is never shown, so its software surface needs no GL behind it; without
+  // this SDL loads EGL, Mesa and LLVM for every headless app, which triples its start-up.
+  if (options.headless) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   if (!h.renderer) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (options.headless) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   if (!h.renderer) return fail("SDL renderer");
   if (options.headless) {
     h.frame = SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
