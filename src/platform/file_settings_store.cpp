@@ -143,30 +143,43 @@ void FileSettingsStore::keepAside(const fs::path& file) {
   if (!ec) keptAside_ = target;
 }
 
-bool FileSettingsStore::save() {
+bool FileSettingsStore::write(std::string& reason) {
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
   const fs::path temp = dataDir_ / kTempFileName;
   const std::string bytes = encode(entries());
 
-  auto fail = [&] {
+  auto fail = [&](const char* step, std::error_code why) {
+    reason = std::string(step) + " " + temp.filename().string() + ": " + why.message();
     fs::remove(temp, ec);
     return false;
   };
+  auto lastError = [] { return std::error_code(errno, std::system_category()); };
 
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!fd.ok()) return fail();
+  if (!fd.ok()) return fail("cannot create", lastError());
   if (crashesAt(SaveStep::WriteTemp)) {
     writeAll(fd.get(), bytes.data(), std::min(crash_->bytesWritten, bytes.size()));
+    reason = "stopped while writing, as a crash would";
     return false;
   }
-  if (!writeAll(fd.get(), bytes.data(), bytes.size())) return fail();
-  if (crashesAt(SaveStep::SyncTemp)) return false;
-  if (::fsync(fd.get()) != 0 || !fd.close()) return fail();
-  if (crashesAt(SaveStep::Rename)) return false;
-  fs::rename(temp, filePath(), ec);
-  if (ec) return fail();
-  if (crashesAt(SaveStep::SyncDir)) return false;
+  if (!writeAll(fd.get(), bytes.data(), bytes.size())) return fail("cannot write", lastError());
+  if (crashesAt(SaveStep::SyncTemp)) {
+    reason = "stopped before syncing, as a crash would";
+    return false;
+  }
+  if (::fsync(fd.get()) != 0 || !fd.close()) return fail("cannot sync", lastError());
+  if (crashesAt(SaveStep::Rename)) {
+    reason = "stopped before renaming, as a crash would";
+    return false;
+  }
+  std::error_code renamed;
+  fs::rename(temp, filePath(), renamed);
+  if (renamed) return fail("cannot rename", renamed);
+  if (crashesAt(SaveStep::SyncDir)) {
+    reason = "stopped before syncing the folder, as a crash would";
+    return false;
+  }
   // The new name is in place already; a failed folder sync only weakens durability
   // against power loss, so the save still counts.
   syncDir(dataDir_);

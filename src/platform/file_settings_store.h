@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/settings_store.h"
 
@@ -36,11 +37,13 @@ public:
   FileSettingsStore(const FileSettingsStore&) = delete;
   FileSettingsStore& operator=(const FileSettingsStore&) = delete;
 
-  bool save() override;
-
   // Where an unreadable settings file was moved when this store opened, if it was.
   std::optional<std::filesystem::path> keptAside() const { return keptAside_; }
   std::filesystem::path filePath() const { return dataDir_ / kFileName; }
+
+protected:
+  bool write(std::string& reason) override;
+  std::string location() const override { return filePath().string(); }
 
 private:
   void load();

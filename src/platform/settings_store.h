@@ -32,8 +32,11 @@ public:
   // Every stored setting, sorted by key.
   std::vector<SettingEntry> entries() const;
 
-  // Makes the current values durable; false when they could not be stored.
-  virtual bool save() = 0;
+  // Makes the current values durable; false when they could not be stored. The player
+  // cannot be told, so a failure prints one line on stderr, and no more until a save
+  // succeeds again. The next change retries the failed save before it applies, so the
+  // batch that failed still reaches storage whole even if nobody saves again.
+  [[nodiscard]] bool save();
 
 protected:
   using Values = std::map<std::string, SettingValue, std::less<>>;
@@ -42,18 +45,31 @@ protected:
   SettingsStore(const SettingsStore&) = default;
   SettingsStore& operator=(const SettingsStore&) = default;
 
+  // One attempt at storing the current values; on failure, `reason` says why.
+  virtual bool write(std::string& reason) = 0;
+  // Where the values are stored, as a failure report names it.
+  virtual std::string location() const = 0;
+
   const Values& values() const { return values_; }
   void replaceValues(Values values) { values_ = std::move(values); }
 
 private:
+  bool attemptSave();
+  void retryFailedSave();
+
   Values values_;
+  bool retryPending_ = false;
+  bool failureReported_ = false;
 };
 
 // Keeps settings in memory only; for tests, which check that the code under test saved.
 class MemorySettingsStore final : public SettingsStore {
 public:
-  bool save() override;
   int saveCount() const { return saveCount_; }
+
+protected:
+  bool write(std::string& reason) override;
+  std::string location() const override { return "memory"; }
 
 private:
   int saveCount_ = 0;

@@ -23,7 +23,7 @@ struct Saver : Component {
   std::string answer;
   void start() override {
     services().settings.setString("mm", "6000000");
-    services().settings.save();
+    EXPECT_TRUE(services().settings.save());
     services().sound.playOneShot(services().sound.clip("coin"));
     startSequence(ask());
   }

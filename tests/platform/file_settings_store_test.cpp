@@ -7,10 +7,13 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -25,6 +28,28 @@ std::string readText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Takes over std::cerr while it lives, so a test can read the store's reports.
+class StderrCapture {
+public:
+  StderrCapture() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~StderrCapture() { std::cerr.rdbuf(previous_); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // The lines printed since the last take.
+  std::vector<std::string> take() {
+    std::vector<std::string> lines;
+    std::istringstream in(text_.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    text_.str({});
+    return lines;
+  }
+
+private:
+  std::ostringstream text_;
+  std::streambuf* previous_;
+};
 
 class FileSettingsStoreTest : public ::testing::Test {
 protected:
@@ -41,6 +66,11 @@ protected:
 
   fs::path file() const { return dir / FileSettingsStore::kFileName; }
   fs::path temp() const { return dir / FileSettingsStore::kTempFileName; }
+
+  // A folder with content where the temporary file goes makes every save fail, even for
+  // root, whom file modes would not stop.
+  void blockSaves() const { fs::create_directories(temp() / "blocker"); }
+  void unblockSaves() const { fs::remove_all(temp()); }
 
   std::set<std::string> filesInDir() const {
     std::set<std::string> names;
@@ -175,12 +205,82 @@ TEST_F(FileSettingsStoreTest, FailedSaveReportsFalseAndKeepsTheOldFile) {
     ASSERT_TRUE(store.save());
   }
   FileSettingsStore store(dir);
-  // A folder with content where the temporary file goes makes the write impossible.
-  fs::create_directories(temp() / "blocker");
+  StderrCapture reports;
+  blockSaves();
   store.setInt("coins", 2);
   EXPECT_FALSE(store.save());
-  fs::remove_all(temp());
+  unblockSaves();
   EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 1);
+}
+
+TEST_F(FileSettingsStoreTest, FailedSavesAreReportedOnceUntilASaveSucceeds) {
+  FileSettingsStore store(dir);
+  StderrCapture reports;
+  const std::string report = "slots: could not save settings to " + file().string() +
+                             ": cannot create " + FileSettingsStore::kTempFileName + ": ";
+
+  blockSaves();
+  for (int coins : {1, 2, 3}) {
+    store.setInt("coins", coins);
+    EXPECT_FALSE(store.save());
+  }
+  std::vector<std::string> lines = reports.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(report, 0), 0u) << lines[0];
+  EXPECT_GT(lines[0].size(), report.size()) << "the reason is missing";
+
+  unblockSaves();
+  store.setInt("coins", 4);
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(reports.take(), std::vector<std::string>{});
+  EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 4);
+
+  // Storage that breaks again after a good save is news again.
+  blockSaves();
+  store.setInt("coins", 5);
+  EXPECT_FALSE(store.save());
+  EXPECT_EQ(reports.take().size(), 1u);
+}
+
+TEST_F(FileSettingsStoreTest, TheNextChangeStoresTheBatchWhoseSaveFailed) {
+  FileSettingsStore store(dir);
+  StderrCapture reports;
+  blockSaves();
+  store.setInt("coins", 2);
+  store.setString("name", "Ann");
+  EXPECT_FALSE(store.save());
+  unblockSaves();
+
+  // Nobody saves after this change, yet the failed batch lands, whole and without it.
+  store.setInt("coins", 3);
+  const std::vector<SettingEntry> failedBatch = {{"coins", SettingValue(2)},
+                                                 {"name", SettingValue(std::string("Ann"))}};
+  EXPECT_EQ(FileSettingsStore(dir).entries(), failedBatch);
+
+  // Once stored, later changes wait for their own save again.
+  store.deleteKey("name");
+  EXPECT_EQ(FileSettingsStore(dir).entries(), failedBatch);
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(FileSettingsStore(dir).entries(),
+            (std::vector<SettingEntry>{{"coins", SettingValue(3)}}));
+  EXPECT_EQ(reports.take().size(), 1u);
+}
+
+TEST_F(FileSettingsStoreTest, ARetryThatFailsWaitsForTheNextSave) {
+  FileSettingsStore store(dir);
+  StderrCapture reports;
+  blockSaves();
+  store.setInt("coins", 2);
+  EXPECT_FALSE(store.save());
+  store.setInt("coins", 3);  // the retry fails too
+  unblockSaves();
+
+  // While storage stays broken, each change of a batch is not another attempt.
+  store.setInt("coins", 4);
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 4);
+  EXPECT_EQ(reports.take().size(), 1u);
 }
 
 TEST_F(FileSettingsStoreTest, DataFolderBlockedByAFileFailsToSaveWithoutThrowing) {
@@ -188,8 +288,10 @@ TEST_F(FileSettingsStoreTest, DataFolderBlockedByAFileFailsToSaveWithoutThrowing
   writeText(dir, "in the way");
   FileSettingsStore store(dir);
   EXPECT_TRUE(store.entries().empty());
+  StderrCapture reports;
   store.setInt("coins", 1);
   EXPECT_FALSE(store.save());
+  EXPECT_EQ(reports.take().size(), 1u);
 }
 
 struct CrashCase {
@@ -214,6 +316,7 @@ TEST_P(InterruptedSave, LeavesExactlyTheOldOrTheNewValues) {
     ASSERT_TRUE(store.save());
   }
   {
+    StderrCapture reports;  // a crashed save reports like any failed one
     FileSettingsStore crashing(dir, GetParam().crash);
     crashing.setInt("coins", 250);
     crashing.setString("name", "new");
@@ -245,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileSettingsStoreTest, CrashDuringTheFirstSaveLeavesAnEmptyStore) {
   {
+    StderrCapture reports;
     FileSettingsStore crashing(dir, SaveCrash{SaveStep::WriteTemp, 10});
     crashing.setInt("coins", 5);
     EXPECT_FALSE(crashing.save());
