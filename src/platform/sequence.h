@@ -14,8 +14,9 @@ class Scheduler;
 // A timed sequence: a coroutine that waits with `co_await wait(s)`, `co_await nextFrame()` and
 // `co_await until(pred, interval)`, and may await another Sequence as a sub-step. It is run by
 // a Scheduler on the frame loop; parameters are taken by value because the caller's frame is
-// gone by the time the sequence resumes.
-class Sequence {
+// gone by the time the sequence resumes. A sequence does nothing until it is started or
+// awaited, so dropping one unstarted is a mistake the compiler points out.
+class [[nodiscard]] Sequence {
  public:
   struct promise_type {
     Scheduler* scheduler = nullptr;
