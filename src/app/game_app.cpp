@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/driver.h"
@@ -142,26 +143,21 @@ int runWindowed(const Options& o, platform::Engine& engine, std::ostream& err) {
 
 }  // namespace
 
-int runGame(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+Game::Game(const Options& o) {
   const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : platform::defaultDataDir();
-  std::unique_ptr<platform::Engine> engine;
-  try {
-    engine = makeEngine(o, dataDir);
-  } catch (const std::exception& e) {
-    err << "slots: " << e.what() << '\n';
-    return 1;
-  }
-  game::registerScenes(engine->scenes());
-  platform::ui::UiSystem ui;
-  engine->beforeStep = [&](platform::Scene& s) { ui.handle(s, engine->input()); };
-  engine->scenes().onLoaded = [&](platform::Scene&) { ui.reset(); };
+  engine_ = makeEngine(o, dataDir);
+  game::registerScenes(engine_->scenes());
+  engine_->beforeStep = [this](platform::Scene& s) { ui_.handle(s, engine_->input()); };
+  engine_->scenes().onLoaded = [this](platform::Scene&) { ui_.reset(); };
   const std::string first = o.scene ? *o.scene : "Lobby";
+  if (!engine_->scenes().loadNow(first)) throw std::runtime_error("no scene named '" + first + "'");
+}
+
+int runGame(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   try {
-    if (!engine->scenes().loadNow(first)) {
-      err << "slots: no scene named '" << first << "'\n";
-      return 1;
-    }
-    return o.headless ? runHeadless(o, *engine, ui, in, out, err) : runWindowed(o, *engine, err);
+    Game game(o);
+    return o.headless ? runHeadless(o, game.engine(), game.ui(), in, out, err)
+                      : runWindowed(o, game.engine(), err);
   } catch (const std::exception& e) {
     err << "slots: " << e.what() << '\n';
     return 1;

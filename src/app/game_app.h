@@ -1,10 +1,30 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 
 #include "app/options.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
+
+// The game as the program builds it: the engine the options ask for (settings in the data
+// folder, the seed, offline or online, headless or with sound), every scene registered,
+// input routed to the UI and the first scene loaded. Tests that play the game in this
+// process build the same one, so a script of theirs replays the same in the program.
+class Game {
+ public:
+  // Throws std::exception with a one-line reason when the game cannot start.
+  explicit Game(const Options& options);
+
+  platform::Engine& engine() { return *engine_; }
+  platform::ui::UiSystem& ui() { return ui_; }
+
+ private:
+  std::unique_ptr<platform::Engine> engine_;
+  platform::ui::UiSystem ui_;  // after the engine: torn down while the scene still lives
+};
 
 // Runs the game as the options ask: in a window with the real frame loop, or headless on the
 // virtual clock running a script. Returns the process exit code.
