@@ -40,9 +40,10 @@ std::unique_ptr<platform::HttpTransport> offlineTransport() {
   });
 }
 
-std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesystem::path& dataDir) {
+std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesystem::path& dataDir,
+                                             std::unique_ptr<platform::SettingsStore> settings) {
   platform::EngineParts parts;
-  parts.settings = std::make_unique<platform::FileSettingsStore>(dataDir);
+  parts.settings = settings ? std::move(settings) : std::make_unique<platform::FileSettingsStore>(dataDir);
   if (o.headless) {
     parts.soundBackend = [](const platform::FrameTime& t) {
       return std::make_unique<platform::NullSoundBackend>(t);
@@ -143,9 +144,9 @@ int runWindowed(const Options& o, platform::Engine& engine, std::ostream& err) {
 
 }  // namespace
 
-Game::Game(const Options& o) {
+Game::Game(const Options& o, std::unique_ptr<platform::SettingsStore> settings) {
   const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : platform::defaultDataDir();
-  engine_ = makeEngine(o, dataDir);
+  engine_ = makeEngine(o, dataDir, std::move(settings));
   game::registerScenes(engine_->scenes());
   engine_->beforeStep = [this](platform::Scene& s) { ui_.handle(s, engine_->input()); };
   engine_->scenes().onLoaded = [this](platform::Scene&) { ui_.reset(); };

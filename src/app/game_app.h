@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
@@ -15,8 +16,10 @@ namespace app {
 // process build the same one, so a script of theirs replays the same in the program.
 class Game {
  public:
-  // Throws std::exception with a one-line reason when the game cannot start.
-  explicit Game(const Options& options);
+  // Throws std::exception with a one-line reason when the game cannot start. `settings`,
+  // when given, keeps the player's settings in place of the file in the data folder, so a
+  // test can watch every save.
+  explicit Game(const Options& options, std::unique_ptr<platform::SettingsStore> settings = nullptr);
 
   platform::Engine& engine() { return *engine_; }
   platform::ui::UiSystem& ui() { return ui_; }
