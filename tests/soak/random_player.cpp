@@ -224,6 +224,15 @@ class LastLook : public platform::Component {
   std::function<void()> look_;
 };
 
+// The game saves its settings, with a sync, at every change of the balance: thousands of
+// times in a soak. A folder in memory, where the system has one, keeps the disk out of it.
+std::filesystem::path dataBase() {
+  const std::filesystem::path shm = "/dev/shm";
+  std::error_code ec;
+  if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+  return std::filesystem::temp_directory_path();
+}
+
 app::Options optionsFor(const SessionPlan& plan, const std::filesystem::path& dataDir) {
   app::Options o;
   o.headless = true;
@@ -313,7 +322,8 @@ class Session {
     menu.push_back({30, [&] { wait(randomWait()); }});
     for (const std::string& b : live) menu.push_back({weightOf(b), [&, b] { click(b, d); }});
     if (scene == "Lobby") {
-      if (plan_.mayQuit) menu.push_back({1, [&] { key("Escape"); }});
+      // Quitting ends the session, so only its last part may.
+      if (plan_.mayQuit && result_.presses >= plan_.presses * 4 / 5) menu.push_back({1, [&] { key("Escape"); }});
     } else {
       if (std::find(live.begin(), live.end(), "SpinButton") != live.end()) {
         menu.push_back({4, [&] { hold(120 + below(90)); }});  // long enough for auto play
@@ -567,7 +577,7 @@ class Session {
   }
 
   const SessionPlan& plan_;
-  TempDir data_;  // before the game, which keeps its settings there
+  TempDir data_{dataBase()};  // before the game, which keeps its settings there
   app::Game game_;
   std::ostringstream sink_;
   app::Driver driver_;

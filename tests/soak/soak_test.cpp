@@ -22,8 +22,8 @@ constexpr const char* kMachines[] = {"Game", "Game2", "Game3"};
 // seeds from SOAK_SEED on. The defaults keep the three machines together near a minute of a
 // normal build's time; raise them to play longer.
 struct Size {
-  int sessions = 12;
-  int presses = 900;
+  int sessions = 40;
+  int presses = 1000;
   uint64_t firstSeed = 1;
 };
 

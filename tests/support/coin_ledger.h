@@ -5,6 +5,7 @@
 
 #include "evaluation/line_rules.h"
 #include "features/wheel_controller.h"
+#include "platform/animator.h"
 #include "slot/pay_data.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
@@ -71,8 +72,9 @@ class CoinLedger {
     inSeries_ = m.totalFreeSpins > 0;
     if (m.bigWinValue > 0 && !bigWinOpen_) ++bigWins;
     bigWinOpen_ = m.bigWinValue > 0;
-    // The prize is the sector the pointer shows when the wheel comes to rest.
-    if (w) {
+    // The prize is the sector the pointer shows when the wheel comes to rest. The wheel only
+    // turns while its panel is shown, so it is not asked at every look.
+    if (w && (wheelTurning_ || (w->animator && w->animator->currentState() == "Shown"))) {
       const auto s = w->dumpState();
       const bool turning = s["turning"].get<bool>();
       if (!wheelTurning_ && turning) ++wheelTurns;

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
-// A fresh folder under the system temp dir, removed with everything in it.
+// A fresh folder under the system temp dir (or under `base`), removed with everything in it.
 class TempDir {
  public:
-  TempDir() {
+  explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("slots_test_" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = base / ("slots_test_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {
