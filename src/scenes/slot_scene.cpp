@@ -22,6 +22,7 @@
 #include "platform/ui/world_clip.h"
 #include "scenes/animations.h"
 #include "scenes/effects_layer.h"
+#include "scenes/fairy_show.h"
 #include "scenes/feature_panels.h"
 #include "scenes/slot_layout.h"
 #include "scenes/wheel_panel.h"
@@ -290,6 +291,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   m.bigWinLabel = &bigValue;
 
   buildWheelPanel(canvas, m, table, data);
+  buildFairyShow(canvas, m, data);
   buildSpecialOffer(canvas, m);
   buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);
 }

@@ -132,6 +132,23 @@ TEST_F(FramesGenerator, WinTextsBoosterAndChestsArePlayable) {
   EXPECT_NE(readText(out->path() / "Chest/Have/frame15.svg"), readText(out->path() / "Chest/Empty/frame15.svg"));
 }
 
+// The wild show's characters, drawn facing right, loop smoothly and never stand still.
+TEST_F(FramesGenerator, TheWildShowsCharactersArePlayableAndMove) {
+  ASSERT_EQ(error, "");
+  struct Case {
+    std::string folder;
+    int width, height;
+  };
+  for (const Case& c : {Case{"frames/Fairy/fairy", 240, 240}, Case{"frames/Fairy/wizard", 280, 220}}) {
+    SCOPED_TRACE(c.folder);
+    const fs::path dir = out->path() / c.folder;
+    EXPECT_EQ(framesIn(dir), 12u);
+    for (const auto& e : fs::directory_iterator(dir)) expectDrawable(e.path(), c.width, c.height);
+    EXPECT_NE(readText(dir / "frame00.svg"), readText(dir / "frame06.svg"));
+    EXPECT_NE(readText(dir / "frame11.svg"), readText(dir / "frame00.svg"));
+  }
+}
+
 TEST_F(FramesGenerator, ARunReplacesWhatAnEarlierRunLeftAndKeepsTheSounds) {
   ASSERT_EQ(error, "");
   out->write("frames/Game/old_symbol/frame00.svg", "stale");

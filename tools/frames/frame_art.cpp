@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frames/character_art.h"
 #include "frames/svg_kit.h"
 
 namespace frames {
@@ -475,6 +476,8 @@ std::vector<Sequence> allSequences(const std::filesystem::path& assetsDir, std::
   for (size_t i = 0; i < winTexts().size(); ++i)
     out.push_back({winTexts()[i].folder, winTextFrames(winTexts()[i].words, i == 4)});
   out.push_back({"frames/Booster", boosterFrames()});
+  out.push_back({"frames/Fairy/fairy", fairyFrames()});
+  out.push_back({"frames/Fairy/wizard", wizardFrames()});
   out.push_back({"Chest/Have", chestFrames(true)});
   out.push_back({"Chest/Empty", chestFrames(false)});
   return out;

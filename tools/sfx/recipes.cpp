@@ -330,6 +330,35 @@ Sound levelUp() {
   return monoSound({}, out);
 }
 
+// The wild show's fairy dust: a rush of air, a harp-like run up the pentatonic scale and a
+// shimmer of glass that rings out over the reels.
+Sound fairyMagic() {
+  Signal out(framesFor(2.3), 0.0f);
+  Signal air = held(noiseOsc(83), Adsr{0.35, 0.2, 0.4, 0.5}, 0.5);
+  highPass(air, 900.0);
+  lowPassSweep(air, 1200.0, 6500.0);
+  mix(out, air, 0.0, 0.18);
+  // C major pentatonic from G5 to C8, each step a little quicker than the last.
+  const std::array<double, 5> scale{0, 2, 4, 7, 9};
+  double at = 0.05, step = 0.075;
+  for (int i = 0; i < 14; ++i) {
+    const double note = 79 + 12 * ((i + 3) / 5) + scale[static_cast<size_t>((i + 3) % 5)] - 12;
+    mix(out, sparkle(hz(note), 0.45), at, 0.32);
+    mix(out, bell(hz(note - 12), 0.35), at, 0.12);
+    at += step;
+    step *= 0.93;
+  }
+  for (const double n : {96.0, 100.0, 103.0}) mix(out, bell(hz(n), 1.3), at, 0.22);
+  Dice rng{97};
+  for (int i = 0; i < 16; ++i) {
+    const double when = at + 0.05 + 1.1 * rng.next();
+    const double note = 96 + scale[static_cast<size_t>(rng.next() * 5) % 5] + 12 * (rng.next() < 0.4 ? 1 : 0);
+    mix(out, sparkle(hz(note), 0.3), when, 0.12 * (1.2 - (when - at) / 1.2));
+  }
+  echo(out, 0.13, 0.4, 0.35);
+  return monoSound({}, out);
+}
+
 // ---- Loops -------------------------------------------------------------------------------
 // Everything in a loop is circular: notes that run past the end wrap to the start, and
 // continuous tones have a whole number of cycles in the loop, so repeats never click.
@@ -484,6 +513,7 @@ constexpr std::array kRecipes{
     Recipe{"scatter3", scatter3},        Recipe{"anticipation", anticipation},
     Recipe{"card_flip", cardFlip},       Recipe{"wheel_tick", wheelTick},
     Recipe{"level_up", levelUp},         Recipe{"wheel_music", wheelMusic},
+    Recipe{"fairy_magic", fairyMagic},
 };
 
 }  // namespace
