@@ -348,12 +348,12 @@ Sound fairyMagic() {
     at += step;
     step *= 0.93;
   }
-  for (const double n : {96.0, 100.0, 103.0}) mix(out, bell(hz(n), 1.3), at, 0.22);
+  for (const double n : {96.0, 100.0, 103.0}) mix(out, bell(hz(n), 1.5), at, 0.34);
   Dice rng{97};
   for (int i = 0; i < 16; ++i) {
     const double when = at + 0.05 + 1.1 * rng.next();
     const double note = 96 + scale[static_cast<size_t>(rng.next() * 5) % 5] + 12 * (rng.next() < 0.4 ? 1 : 0);
-    mix(out, sparkle(hz(note), 0.3), when, 0.12 * (1.2 - (when - at) / 1.2));
+    mix(out, sparkle(hz(note), 0.35), when, 0.2 * (1.2 - (when - at) / 1.2));
   }
   echo(out, 0.13, 0.4, 0.35);
   return monoSound({}, out);
