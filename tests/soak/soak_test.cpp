@@ -110,8 +110,11 @@ TEST(SoakScript, ReplaysInTheProgramToTheSameGame) {
     plan.mayQuit = false;  // the program prints nothing after a quit
     plan.script = dir.path() / (std::string(machine) + ".script");
     const soak::SessionResult played = soak::playSession(plan);
-    ASSERT_EQ(played.failure, "") << "the soak's own checks failed; see its report";
-    ASSERT_GT(played.spins, 0);
+    // A session whose check failed stops there, and so does its script: it replays all the
+    // same. The soak above reports the failure itself.
+    if (played.failure.empty()) {
+      EXPECT_GT(played.spins, 0);
+    }
     std::ofstream(plan.script, std::ios::app) << "dump\n";
 
     TempDir data;
