@@ -24,6 +24,8 @@ void show(platform::Node* n, const platform::PictureRef& picture) {
 }
 
 platform::Sequence mysterySequence(SlotMachine& m) {
+  // Only a new series picks a symbol; an award during one keeps the symbol it has.
+  m.choosingMystery = m.totalFreeSpins <= PayData::totalFreeSpins;
   platform::Node* group = m.cardRandom;
   platform::Node* announce = group ? group->child(0) : nullptr;
   platform::Node* card = group ? group->child(1) : nullptr;
@@ -57,6 +59,7 @@ platform::Sequence mysterySequence(SlotMachine& m) {
     show(card, m.payTable->settingPays[static_cast<size_t>(m.indexRandom)].sprite);
     co_await platform::wait(0.25);
   }
+  m.choosingMystery = false;
   if (card && restingPlace)
     m.scene().tweens().moveWorld(*card, restingPlace->worldPosition(), 2.0f).ease(platform::Ease::InSine);
   co_await platform::wait(1.0);

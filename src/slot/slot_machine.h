@@ -150,6 +150,10 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   // Why a spin may not start now, whoever asks; nullptr when it may. The press gate
   // (isInput) and the balance are checked by Spin itself.
   const char* SpinRefusal() const;
+  // Why the double-up table may not open now; nullptr when it may (features/risk.cpp).
+  const char* RiskRefusal() const;
+  // The risk button: opens the card table over the machine and pauses automatic play.
+  void OpenRisk();
   void ClearChoice();
   void DoRoll();
   platform::SequenceHandle DelayAction(float dTime, std::function<void()> action);
@@ -238,7 +242,9 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   platform::ClipRef SoundBonus(TyleStyle style);
   // Animates every window cell that shows `symbol`.
   void markWindow(int32_t baseX, int32_t baseY, int32_t symbol);
-  std::function<void(platform::Node& panel)> openWheel;
+  // Opens the machine's bonus panel (the wheel or the chest game) once three bonus symbols
+  // have been marked; the panel leaves through CloseBonus(Bonus).
+  std::function<void(platform::Node& panel)> openBonus;
   std::function<void()> jackpotEffect;
 
   // ---- leaving a feature panel (features/close_bonus.cpp) ----
@@ -259,6 +265,9 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   void FXBooster(platform::Node& boster);
   // Announces a free-spin award; a new series also flickers to its mystery symbol.
   void FXRandom();
+  // A new series' mystery card is still flickering: its symbol is not chosen yet, and a
+  // spin shaped and paid on it must wait.
+  bool choosingMystery = false;
 
   // ---- side games, progression and online ----
   std::string gameID;
@@ -266,7 +275,8 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   // Calls out to parts of the scene that may not be there; each is a no-op when unset.
   std::function<void(double amount, bool isJackpot)> sendJackpot;
   std::function<void(double exp)> levelUpdate;
-  std::function<void()> openRisk;
+  std::function<void()> openRisk;   // the card table has just been opened
+  std::function<void()> leaveRisk;  // the scene goes while the card table is open
   std::function<void(int count)> coinFly;
   std::function<void(int)> wildShow;  // the wild character show
   // Gives a tile's chosen layer the frame sequence of its symbol.

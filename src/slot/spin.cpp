@@ -31,6 +31,7 @@ const char* SlotMachine::SpinRefusal() const {
   if (inBonus || featureOpen) return "a feature has taken over the machine";
   if (inRisk) return "the double-up game is open";
   if (offerOpen) return "the special offer waits for an answer";
+  if (choosingMystery) return "the series' mystery symbol is being chosen";
   return nullptr;
 }
 
@@ -106,6 +107,11 @@ void SlotMachine::AutoSpin() {
     if (!isAuto && totalFreeSpins <= 0) return;
     if (offerOpen) {
       restartHeld = true;
+      return;
+    }
+    // The card settles on the series' symbol within seconds; the series waits for it.
+    if (choosingMystery) {
+      AutoSpin();
       return;
     }
     // A refused restart leaves the press gate as it was: forcing it open under a spin in

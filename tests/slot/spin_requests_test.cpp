@@ -95,6 +95,7 @@ enum class Phase {
   WheelClosing,
   BigWinPanel,
   SpecialOffer,
+  MysteryCardChoosing,
 };
 enum class Request { Button, Space, AutoSpin, ToggleAuto };
 enum class Outcome { Refused, Spins, Replaces };
@@ -112,6 +113,7 @@ const char* name(Phase p) {
     case Phase::WheelClosing: return "wheel closing";
     case Phase::BigWinPanel: return "big-win panel counting";
     case Phase::SpecialOffer: return "special offer";
+    case Phase::MysteryCardChoosing: return "a new series' mystery card flickering";
   }
   return "?";
 }
@@ -166,6 +168,9 @@ TEST_F(SpinRequests, EachPathInEachPhaseIsRefusedStartsOneSpinOrReplacesTheResta
       {SpecialOffer, Space, Refused},
       {SpecialOffer, AutoSpin, Refused},
       {SpecialOffer, ToggleAuto, Refused},
+      {MysteryCardChoosing, Button, Refused},
+      {MysteryCardChoosing, Space, Refused},
+      {MysteryCardChoosing, AutoSpin, Refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(name(c.request)) + " while " + name(c.phase));
@@ -239,6 +244,11 @@ TEST_F(SpinRequests, EachPathInEachPhaseIsRefusedStartsOneSpinOrReplacesTheResta
         play(1.5);
         ASSERT_TRUE(m->offerOpen);
         break;
+      case MysteryCardChoosing:
+        spinTo(withScatters(noWin()));  // ten free spins: a new series picks its symbol
+        play(2);
+        ASSERT_TRUE(m->choosingMystery);
+        break;
     }
     // Three cherries on the middle line pay five times the line bet.
     if (c.phase == JustEvaluated || c.phase == ContinuationInSeries || c.phase == ContinuationInAutoPlay ||
@@ -289,12 +299,15 @@ TEST_F(SpinRequests, EachPathInEachPhaseIsRefusedStartsOneSpinOrReplacesTheResta
 
     // Let everything settle: auto play off, no one answers a panel.
     m->isAuto = false;
-    play(25);
+    play(60);  // long enough for a whole series of ten
     EXPECT_FALSE(m->spinInFlight);
     EXPECT_EQ(m->totalSpin - spinsAtStart, m->evaluations);
     // Stakes charged, and what the phase's windows paid; every later window loses.
     EXPECT_DOUBLE_EQ(m->money, moneyAtStart - paidSpins * m->totalBet + paid)
         << paidSpins << " paid spins, " << freeSpins << " free";
+    if (c.phase == MysteryCardChoosing) {
+      EXPECT_EQ(freeSpins, 10);
+    }
     if (c.phase == ContinuationInSeries) {
       EXPECT_EQ(freeSpins, 3);  // the series' three spins, none twice
       EXPECT_EQ(m->totalFreeSpins, 0);
