@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "frames/cards.h"
 #include "frames/frame_art.h"
 #include "platform/resources.h"
 #include "support/temp_dir.h"
@@ -179,6 +181,38 @@ TEST(SvgBody, TakesWhatLiesInsideTheRootElement) {
       {"<svg><rect/>", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(frames::svgBody(c.in), c.body) << c.in;
+}
+
+// Every face of the deck, its back and the card table's pictures, each where the game looks.
+TEST(CardPictures, AFullDeckItsBackAndTheTableAreDrawableAndReplaceAnEarlierRun) {
+  TempDir out;
+  out.write("Cards/Old_card.svg", "stale");
+  out.write("frames/Game/cherry/frame00.svg", "kept");
+  ASSERT_EQ(frames::writeCardPictures(out.path()), "");
+  EXPECT_FALSE(fs::exists(out.path() / "Cards/Old_card.svg"));
+  EXPECT_TRUE(fs::exists(out.path() / "frames/Game/cherry/frame00.svg"));
+
+  std::set<std::string> faces;
+  for (const auto& suit : frames::cardSuits())
+    for (const auto& rank : frames::cardRanks()) {
+      const fs::path file = out.path() / "Cards" / (std::string(suit.name) + "_" + rank + ".svg");
+      expectDrawable(file, 200, 280);
+      const std::string svg = readText(file);
+      // Red suits are inked red and black ones black, never both.
+      EXPECT_EQ(svg.find("#c0121f") != std::string::npos, suit.red) << file;
+      EXPECT_EQ(svg.find("#1b1424") != std::string::npos, !suit.red) << file;
+      faces.insert(svg);
+    }
+  EXPECT_EQ(faces.size(), 52u);
+  expectDrawable(out.path() / "Cards/FaceDown.svg", 200, 280);
+  EXPECT_EQ(framesIn(out.path() / "Cards"), 53u);  // nothing else where the deck is loaded from
+
+  expectDrawable(out.path() / "CardTable/felt.svg", 1280, 720);
+  expectDrawable(out.path() / "CardTable/rim.svg", 1280, 720);
+  expectDrawable(out.path() / "CardTable/slot.svg", 200, 280);
+  for (const auto& suit : frames::cardSuits())
+    for (const char* look : {"normal", "pressed", "disabled"})
+      expectDrawable(out.path() / "CardTable" / (std::string(suit.lower) + "_" + look + ".svg"), 120, 120);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Writes every generated frame sequence: frames_gen <assets folder> <output folder>.
+// Writes every generated frame sequence and the card game's pictures:
+// frames_gen <assets folder> <output folder>.
 
 #include <iostream>
 
+#include "frames/cards.h"
 #include "frames/frame_art.h"
 
 int main(int argc, char** argv) {
@@ -9,7 +11,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: frames_gen <assets folder> <output folder>\n";
     return 2;
   }
-  const std::string error = frames::writeAllFrames(argv[1], argv[2]);
+  std::string error = frames::writeAllFrames(argv[1], argv[2]);
+  if (error.empty()) error = frames::writeCardPictures(argv[2]);
   if (!error.empty()) {
     std::cerr << "frames_gen: " << error << "\n";
     return 1;
