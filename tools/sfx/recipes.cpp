@@ -359,6 +359,34 @@ Sound fairyMagic() {
   return monoSound({}, out);
 }
 
+// A right guess at the card table: a quick climb of bells to a held E over a soft lead.
+Sound cardWin() {
+  Signal out(framesFor(0.9), 0.0f);
+  const std::array<double, 3> notes{79, 84, 88};  // G5 C6 E6
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const bool last = i + 1 == notes.size();
+    const double at = 0.06 * static_cast<double>(i);
+    mix(out, bell(hz(notes[i]), last ? 0.7 : 0.25), at, 0.4);
+    mix(out, lead(hz(notes[i] - 12), last ? 0.22 : 0.05, last ? 20.0 : 0.0, last ? 0.25 : 0.06), at, 0.22);
+  }
+  mix(out, sparkle(hz(100), 0.35), 0.14, 0.12);
+  mix(out, sparkle(hz(103), 0.3), 0.19, 0.1);
+  echo(out, 0.11, 0.28, 0.25);
+  return monoSound({}, out);
+}
+
+// A wrong guess: a muted horn note, then a second that sags a fourth as its filter closes.
+Sound cardLose() {
+  Signal out(framesFor(1.0), 0.0f);
+  mix(out, brass(hz(55), 0.16, 0.08), 0.0, 0.4);  // G3
+  Signal sag = held(sweep(Wave::Saw, hz(54), hz(49), 0.45), Adsr{0.02, 0.15, 0.7, 0.25}, 0.42);
+  lowPassSweep(sag, 1800.0, 380.0);
+  mix(out, sag, 0.22, 0.5);
+  mix(out, hit(sweep(Wave::Sine, 120.0, 58.0, 0.1), 0.003, 0.25), 0.22, 0.35);
+  echo(out, 0.13, 0.2, 0.15);
+  return monoSound({}, out);
+}
+
 // ---- Loops -------------------------------------------------------------------------------
 // Everything in a loop is circular: notes that run past the end wrap to the start, and
 // continuous tones have a whole number of cycles in the loop, so repeats never click.
@@ -513,6 +541,7 @@ constexpr std::array kRecipes{
     Recipe{"scatter3", scatter3},        Recipe{"anticipation", anticipation},
     Recipe{"card_flip", cardFlip},       Recipe{"wheel_tick", wheelTick},
     Recipe{"level_up", levelUp},         Recipe{"wheel_music", wheelMusic},
+    Recipe{"card_win", cardWin},         Recipe{"card_lose", cardLose},
     Recipe{"fairy_magic", fairyMagic},
 };
 
