@@ -72,7 +72,9 @@ ui::Label& makeLabel(platform::Node& parent, std::string name, std::string_view 
 
 ui::Button& makeButton(platform::Node& parent, std::string name, std::string_view text,
                        ButtonArt art) {
-  const std::string base = art == ButtonArt::Green ? "art/ui/button_green_" : "art/ui/button_";
+  const std::string base = art == ButtonArt::Green   ? "art/ui/button_green_"
+                           : art == ButtonArt::Black ? "art/ui/button_black_"
+                                                     : "art/ui/button_";
   ui::UiImage& image = makeImage(parent, std::move(name), base + "normal");
   image.raycastTarget = true;
   image.slice = {32, 32, 32, 32};  // the art's corners stay round at any button size

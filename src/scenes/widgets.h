@@ -26,7 +26,7 @@ inline constexpr platform::Color kLilac{0.85f, 0.78f, 0.95f, 1};
 }  // namespace palette
 
 // Which glossy button art a button wears.
-enum class ButtonArt { Red, Green };
+enum class ButtonArt { Red, Green, Black };
 
 // The UI root of a scene: a node with a Canvas on the 1280 x 720 design, under the root.
 platform::Node& makeCanvas(platform::Scene& scene, std::string name = "Canvas");
