@@ -56,7 +56,7 @@ TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
   std::filesystem::create_directories(dir);
   const auto began = std::chrono::steady_clock::now();
   soak::SessionResult total;
-  int failed = 0;
+  int failed = 0, quits = 0;
   for (int i = 0; i < size.sessions; ++i) {
     soak::SessionPlan plan;
     plan.machine = machine;
@@ -74,7 +74,7 @@ TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
     total.wheelTurns += r.wheelTurns;
     total.freeSpins += r.freeSpins;
     total.offers += r.offers;
-    total.quit += r.quit;
+    quits += r.quit;
     if (r.failure.empty()) {
       std::filesystem::remove(plan.script);
       continue;
@@ -87,7 +87,7 @@ TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("soak: %s: %d sessions (%d failed, %d quit in the lobby), %d presses, %d frames (%.0f s of "
               "play), %d spins, %d evaluated, %d free, %d wheel turns, %d top-ups, %d scene visits, in %.1f s\n",
-              machine, size.sessions, failed, static_cast<int>(total.quit), total.presses, total.frames,
+              machine, size.sessions, failed, quits, total.presses, total.frames,
               total.frames / 60.0, total.spins, total.evaluations, total.freeSpins, total.wheelTurns,
               total.offers, total.visits, seconds);
   std::error_code ec;
