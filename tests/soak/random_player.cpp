@@ -416,10 +416,16 @@ class Session {
     }
     if (const char* machine = machineOfCard(button)) askScene(machine);
     if (button == "LobbyButton") askScene("Lobby");
+    // An offer waits for one answer; its panel stays on screen a moment after it.
+    const game::SlotMachine* m = game::SlotMachine::Instance;
+    const bool offerWaiting = topUp > 0 && m && m->offerOpen;
+    const double before = m ? m->money : 0;
     if (!command("click " + button)) return;
     if (topUp > 0) {
       ledger_.offerClaimed(topUp);
       ++result_.offers;
+      if (!offerWaiting && m->money != before)
+        return fail("the special offer paid its top-up again after it had been answered");
     }
     check(("click " + button).c_str());
     checkStore();

@@ -20,6 +20,7 @@ class CoinLedger {
  public:
   double start = 0, stakes = 0, lines = 0, scatters = 0, wheel = 0, offers = 0;
   int spins = 0, evaluations = 0, freeSpins = 0, series = 0, wheelTurns = 0, bigWins = 0;
+  int wheelAwards = 0;  // evaluations that showed three bonus symbols or more
 
   // From the machine as it is now; what it did before is not this ledger's.
   void begin(const game::SlotMachine& m) {
@@ -77,7 +78,9 @@ class CoinLedger {
     if (w && (wheelTurning_ || (w->animator && w->animator->currentState() == "Shown"))) {
       const auto s = w->dumpState();
       const bool turning = s["turning"].get<bool>();
-      if (!wheelTurning_ && turning) ++wheelTurns;
+      if (!wheelTurning_ && turning && ++wheelTurns > wheelAwards)
+        fault += "the wheel turned " + std::to_string(wheelTurns) + " times for " +
+                 std::to_string(wheelAwards) + " awards; ";
       if (wheelTurning_ && !turning)
         wheel += s["sectors"][s["underPointer"].get<size_t>()]["reward"].get<double>();
       wheelTurning_ = turning;
@@ -96,10 +99,14 @@ class CoinLedger {
     pending_ = false;
     stakes += spin_.stake;
     const auto w = m.window();
-    int shown = 0;
+    int shown = 0, bonus = 0;
     for (auto& reel : w)
-      for (int32_t s : reel) shown += s == m.scatterIndex;
+      for (int32_t s : reel) {
+        shown += s == m.scatterIndex;
+        bonus += s == m.bonusIndex;
+      }
     if (shown == 2) scatters += 2 * spin_.totalBet;
+    if (m.bonusIndex >= 0 && bonus >= 3) ++wheelAwards;
     const auto pays = m.payTable->pays();
     for (size_t k = 0; k < static_cast<size_t>(spin_.lanes); ++k) {
       game::LineCells cells{};
