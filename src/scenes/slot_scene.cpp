@@ -24,6 +24,7 @@
 #include "scenes/effects_layer.h"
 #include "scenes/fairy_show.h"
 #include "scenes/feature_panels.h"
+#include "scenes/risk_panel.h"
 #include "scenes/slot_layout.h"
 #include "scenes/wheel_panel.h"
 #include "scenes/widgets.h"
@@ -264,8 +265,8 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
 
   ui::Button& risk = makeButton(mainGame, "RiskButton", "RISK", ButtonArt::Red);
   ui::place(risk.node(), ui::Anchor::BottomRight, {-40, kBottomBar + 24}, {170, 64});
+  // The machine keeps its interactable flag in line with RiskRefusal every frame.
   m.butRisk = &risk.node();
-  m.disableWhenSpin.push_back(&risk.node());
 
   // The win shown over the reels, popping when it is replayed.
   ui::Label& winShow = makeLabel(mainGame, "WinShowLabel", "", 54, palette::kGold);
@@ -291,6 +292,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   m.bigWinLabel = &bigValue;
 
   buildWheelPanel(canvas, m, table, data);
+  buildRiskPanel(canvas, m, table, data);
   buildFairyShow(canvas, m, data);
   buildSpecialOffer(canvas, m);
   buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);

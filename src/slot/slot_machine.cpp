@@ -38,8 +38,8 @@ void SlotMachine::start() {
   if (mainGame)
     if (auto* a = mainGame->get<platform::Animator>()) a->setTrigger("Show");
   if (levelUpdate) levelUpdate(0);
-  if (butRisk && openRisk)
-    if (auto* b = butRisk->get<platform::ui::Button>()) b->onClick.add([this] { openRisk(); });
+  if (butRisk)
+    if (auto* b = butRisk->get<platform::ui::Button>()) b->onClick.add([this] { OpenRisk(); });
   UpdateBackground();
   if (fxImage) fxImage->setActive(false);
   if (butSpin) butSpin->setActive(!isAuto);
@@ -50,9 +50,13 @@ void SlotMachine::lateUpdate(float) {
   // After every update of the frame, so that whatever changed the state this frame counts.
   if (butSpin)
     if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !inBonus && !SpinRefusal());
+  if (butRisk)
+    if (auto* b = butRisk->get<platform::ui::Button>()) b->setInteractable(!RiskRefusal());
 }
 
 void SlotMachine::onDestroy() {
+  // Leaving mid-gamble keeps what the gamble stands on; the machine can still pay it here.
+  if (inRisk && leaveRisk) leaveRisk();
   moneyTween_.kill(false);
   bigWinTween_.kill(false);
   // The scene is going: nobody may reach this machine through Instance any more, even

@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "platform/image.h"
 #include "platform/json.h"
+#include "platform/number_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -157,5 +158,71 @@ TEST_F(Program, AScreenshotShowsTheLobby) {
   EXPECT_GT(colours.size(), 500u);
   EXPECT_TRUE(gold);
 }
+
+// A real spin's win gambled on every machine: a right colour guess and a collect add twice
+// the win to the balance that already holds it; a wrong guess takes the win back and shows 0;
+// a quit on a right guess keeps it.
+TEST_F(Program, ASpinsWinIsGambledOnTheCardTableOfEveryMachine) {
+  const std::string riskButton = "Canvas/MainGame/RiskButton";
+  const std::string winLabel = "Canvas/MainGame/BottomBar/WinLabelWell/WinLabel";
+  const std::string stakeLabel = "Canvas/RiskPanel/RiskStakePanel/RiskAmountLabel";
+  const std::string spin = "click SpinButton; wait 4; dump; ";
+  // Each run starts from a fresh install, so that the same commands meet the same draws.
+  auto fresh = [&](const std::string& script) {
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    return run({"--do", script});
+  };
+  for (const std::string machine : {"Game", "Game2", "Game3"}) {
+    SCOPED_TRACE(machine);
+    std::string spins = "scene " + machine + "; wait 0.5; ";
+    for (int i = 0; i < 12; ++i) spins += spin;
+    // Spins until one whose win can be gambled (a spin that starts free spins ends the script).
+    const auto played = fresh(spins).dumps();
+    size_t k = 0;
+    while (k < played.size() &&
+           !(played[k]["machine"]["lastWin"] > 0 && played[k]["buttons"].value(riskButton, false)))
+      ++k;
+    ASSERT_LT(k, played.size()) << "no spin of twelve could be gambled";
+    const double before = played[k]["machine"]["money"];
+    const double win = played[k]["machine"]["lastWin"];
+    std::string prefix = "scene " + machine + "; wait 0.5; ";
+    for (size_t i = 0; i <= k; ++i) prefix += spin;
+    auto gamble = [&](const std::string& guess, bool collect) {
+      std::string script = prefix + "click RiskButton; wait 0.5; dump; click Risk" + guess + "Button; wait 2.1; dump";
+      if (collect) script += "; click RiskCollectButton; wait 0.5; dump";
+      auto r = fresh(script);
+      EXPECT_EQ(r.code, 0) << r.err;
+      return r.dumps();
+    };
+    // Red first: the card it meets decides which guess is the right one.
+    auto red = gamble("Red", false);
+    ASSERT_EQ(red.size(), k + 3);
+    EXPECT_EQ(red[k + 1]["labels"][stakeLabel], platform::formatGrouped(win));
+    const std::string suit = red[k + 2]["poker"]["history"].back();
+    const bool redWins = suit == "Diamonds" || suit == "Hearts";
+
+    const auto right = redWins ? gamble("Red", true) : gamble("Black", true);
+    ASSERT_EQ(right.size(), k + 4);
+    EXPECT_EQ(right[k + 2]["labels"][stakeLabel], platform::formatGrouped(2 * win));
+    EXPECT_EQ(right[k + 3]["machine"]["money"], before + 2 * win);
+    EXPECT_EQ(right[k + 3]["labels"][winLabel], platform::formatGrouped(2 * win));
+    EXPECT_EQ(right[k + 3]["settings"]["mm"], platform::formatStoredBalance(before + 2 * win));
+
+    const auto wrong = redWins ? gamble("Black", false) : red;
+    ASSERT_EQ(wrong.size(), k + 3);
+    EXPECT_EQ(wrong[k + 2]["poker"]["history"].back(), suit);  // the same card met the other guess
+    EXPECT_EQ(wrong[k + 2]["machine"]["money"], before - win);
+    EXPECT_EQ(wrong[k + 2]["machine"]["inRisk"], false);
+    EXPECT_EQ(wrong[k + 2]["labels"][winLabel], "0");
+
+    // Quitting with the right guess standing keeps it: the next start finds it in the balance.
+    gamble(redWins ? "Red" : "Black", false);
+    const auto restarted = run({"--do", "scene " + machine + "; wait 0.1; dump"}).dumps();
+    ASSERT_EQ(restarted.size(), 1u);
+    EXPECT_EQ(restarted[0]["machine"]["money"], before + 2 * win);
+  }
+}
+
 
 }  // namespace

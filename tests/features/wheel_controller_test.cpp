@@ -183,6 +183,9 @@ TEST_F(Wheel, CloseBonusWithoutAPanelStillResumesAndTheCardGameClearsItsFlag) {
   platform::Node& backdrop = scene().root().createChild("RiskBackground");
   m->riskBackground = &backdrop;
   m->isAuto = true;
+  // A machine without a card table: the Wild feature has no panel either.
+  for (auto& b : m->payTable->settingBonus)
+    if (b.tyleStyle == game::TyleStyle::Wild) b.bonusObj = nullptr;
   for (const Case c : {Case{game::TyleStyle::Scatter, true}, Case{game::TyleStyle::Wild, false}}) {
     SCOPED_TRACE(static_cast<int>(c.style));
     m->inRisk = true;
