@@ -1,0 +1,33 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace server {
+
+// Copies a SQLite file's write-ahead log back into the file four times a second, on a
+// thread and a connection of its own, so that no request waits for the copy. Writers go on
+// appending during the bulk of it; only the last few pages are copied with the writers held
+// off (`writer` is the lock they take), or under steady writing the log would never be
+// copied whole, never start again from its beginning, and grow without end.
+class SqliteCheckpointer {
+ public:
+  SqliteCheckpointer(std::filesystem::path path, std::mutex& writer);
+  ~SqliteCheckpointer();
+  SqliteCheckpointer(const SqliteCheckpointer&) = delete;
+  SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
+
+ private:
+  void run();
+
+  std::filesystem::path path_;
+  std::mutex& writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace server
