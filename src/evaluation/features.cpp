@@ -1,5 +1,5 @@
-// What special symbols start: the scatter pay and award, the booster, the reward wheel, the
-// big win and the jackpot.
+// What special symbols start: the scatter pay and award, the booster, the bonus game (the
+// reward wheel or the chests), the big win and the jackpot.
 #include "platform/node.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
@@ -76,7 +76,7 @@ void SlotMachine::BonusStep(std::shared_ptr<EvaluationRecord> record) {
       autoSpinHandle.stop();
       if (mainGame)
         if (auto* a = mainGame->get<platform::Animator>()) a->setTrigger("Hide");
-      if (openWheel) openWheel(*b.bonusObj);
+      if (openBonus) openBonus(*b.bonusObj);
       inBonus = false;
       return;
     }

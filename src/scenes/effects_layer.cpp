@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -94,7 +95,13 @@ void buildEffectsLayer(platform::Scene& scene, Node& canvas, SlotMachine& m, Vec
     image.raycastTarget = false;
     ui::place(n, ui::Anchor::Center, {0, 0}, {40, 40});
   });
-  m.coinFly = [&fly](int seconds) { fly.RunAnim(static_cast<float>(seconds)); };
+  // Both wells sit on the main panel: while a feature panel hides it, coins would cross the
+  // feature to reach nothing, so the feature shows its own pay.
+  m.coinFly = [&fly, &m](int seconds) {
+    if (m.mainGame)
+      if (auto* panel = m.mainGame->get<platform::Animator>(); panel && panel->currentState() == "Hidden") return;
+    fly.RunAnim(static_cast<float>(seconds));
+  };
 
   // ---- a highlighted cell plays its symbol's frames ----
   m.choiceFrames = [](Node& layer, const std::string& gifPath) {

@@ -5,6 +5,7 @@
 
 #include "evaluation/fairy_controller.h"
 #include "evaluation/fairy_data.h"
+#include "features/bonus_controller.h"
 #include "features/wheel_controller.h"
 #include "platform/animator.h"
 #include "platform/node.h"
@@ -102,6 +103,7 @@ void buildFairyShow(Node& canvas, SlotMachine& m, const MachineData& data) {
 
   m.wildShow = [&fairy](int index) { fairy.WildShow(index); };
   if (auto* wheel = canvas.getInChildren<WheelController>()) wheel->wirzadMoveOut = &FairyController::MoveOut;
+  if (auto* chests = canvas.getInChildren<BonusController>()) chests->wirzadMoveOut = &FairyController::MoveOut;
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/world_clip.h"
 #include "scenes/animations.h"
+#include "scenes/chest_panel.h"
 #include "scenes/effects_layer.h"
 #include "scenes/fairy_show.h"
 #include "scenes/feature_panels.h"
@@ -292,6 +293,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   m.bigWinLabel = &bigValue;
 
   buildWheelPanel(canvas, m, table, data);
+  buildChestPanel(canvas, m, table, data);
   buildRiskPanel(canvas, m, table, data);
   buildFairyShow(canvas, m, data);
   buildSpecialOffer(canvas, m);

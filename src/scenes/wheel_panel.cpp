@@ -102,7 +102,7 @@ std::unique_ptr<platform::AudioSource> loopOf(platform::SoundService& sound, con
 }  // namespace
 
 void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const MachineData& data) {
-  if (data.wheel.empty()) return;
+  if (data.bonusGame != BonusGame::Wheel || data.wheel.empty()) return;
   platform::Services& services = canvas.scene()->services();
   const auto n = static_cast<int>(data.wheel.size());
   const float step = static_cast<float>(360 / n);
@@ -194,7 +194,7 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
       b.bonusObj = &panel;
       break;
     }
-  m.openWheel = [](Node&) {
+  m.openBonus = [](Node&) {
     if (WheelController::Instance) WheelController::Instance->OpenWheel();
   };
 }

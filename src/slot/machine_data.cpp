@@ -43,12 +43,48 @@ TyleStyle style(const platform::Json& j, const std::filesystem::path& file,
   return s;
 }
 
+double number(const platform::Json& j, const char* key, const std::filesystem::path& file,
+              const std::string& where) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) fail(file, where + " needs a number \"" + key + "\"");
+  return it->get<double>();
+}
+
+ChestData chestData(const platform::Json& c, const std::filesystem::path& file) {
+  if (!c.is_object()) fail(file, "\"chest\" must be an object");
+  const std::string where = "the chest game";
+  ChestData d;
+  d.title = text(c, "title", file, where, true);
+  d.hint = text(c, "hint", file, where, true);
+  d.emptyText = text(c, "emptyText", file, where, true);
+  d.totalText = text(c, "totalText", file, where, true);
+  d.rules.emptyChance = static_cast<float>(number(c, "emptyChance", file, where));
+  d.rules.prizeMinLineBets = number(c, "prizeMinLineBets", file, where);
+  d.rules.prizeMaxTotalBets = number(c, "prizeMaxTotalBets", file, where);
+  return d;
+}
+
 bool pictureExists(const std::filesystem::path& root, const std::string& path) {
   for (const char* ext : {".svg", ".png"}) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(root / (path + ext), ec)) return true;
   }
   return false;
+}
+
+void validateChest(const ChestRules& r, const std::filesystem::path& file) {
+  if (!(r.emptyChance >= 0 && r.emptyChance <= 1))
+    fail(file, "the chest game's \"emptyChance\" must lie between 0 and 1");
+  // A prize of 0 would read as an empty chest.
+  const auto smallestLineBet = static_cast<double>(PayData::betline.front());
+  if (!(r.prizeMinLineBets * smallestLineBet >= 1))
+    fail(file, "the chest game's \"prizeMinLineBets\" gives prizes under 1 coin at the smallest bet");
+  // One total bet is at least one line bet, so the bounds never cross.
+  if (!(r.prizeMaxTotalBets >= r.prizeMinLineBets))
+    fail(file, "the chest game's \"prizeMaxTotalBets\" must be at least its \"prizeMinLineBets\"");
+  const double largest = r.prizeMaxTotalBets * static_cast<double>(PayData::betline.back()) * PayData::lineCount;
+  if (largest > static_cast<double>(std::numeric_limits<int32_t>::max()))
+    fail(file, "the chest game's largest prize would not fit in 2147483647 coins");
 }
 
 }  // namespace
@@ -126,6 +162,11 @@ MachineData loadMachineData(const std::filesystem::path& file,
           if (c.is_string()) d.sounds[role].push_back(c.get<std::string>());
     }
   }
+  const std::string bonusGame = text(j, "bonusGame", file, "the machine", false);
+  if (bonusGame == "chest") d.bonusGame = BonusGame::Chest;
+  else if (!bonusGame.empty() && bonusGame != "wheel")
+    fail(file, "names the bonus game \"" + bonusGame + "\"; \"bonusGame\" is \"wheel\" or \"chest\"");
+  if (auto chest = j.find("chest"); chest != j.end()) d.chest = chestData(*chest, file);
   if (auto wheel = j.find("wheel"); wheel != j.end()) {
     if (!wheel->is_array()) fail(file, "\"wheel\" must be a list of sectors");
     for (size_t i = 0; i < wheel->size(); ++i) {
@@ -171,8 +212,17 @@ void validateMachineData(const MachineData& d, const std::filesystem::path& asse
   const bool hasBonus = std::any_of(d.symbols.begin(), d.symbols.end(), [](const SymbolData& s) {
     return s.style == TyleStyle::Bonus;
   });
-  // Without a wheel, three bonus symbols would lock the spin button for good.
-  if (hasBonus && d.wheel.empty()) fail(file, "has a Bonus symbol but no \"wheel\" sectors");
+  // Without its bonus game, three bonus symbols would lock the spin button for good.
+  const bool chestGame = d.bonusGame == BonusGame::Chest;
+  if (hasBonus && !chestGame && d.wheel.empty()) fail(file, "has a Bonus symbol but no \"wheel\" sectors");
+  if (hasBonus && chestGame && !d.chest)
+    fail(file, "has a Bonus symbol and the chest game but no \"chest\" section");
+  // Data for the game the machine does not play would only mislead whoever edits it.
+  if (chestGame && !d.wheel.empty()) fail(file, "has \"wheel\" sectors but its bonus game is the chest game");
+  if (!chestGame && d.chest) fail(file, "has a \"chest\" section but its bonus game is the wheel");
+  if (d.chest) validateChest(d.chest->rules, file);
+  if (auto it = d.sounds.find("chest"); it != d.sounds.end() && it->second.size() != 2)
+    fail(file, "the \"chest\" sounds need two clips: the prize sound, then the empty-chest sound");
   if (!d.wheel.empty()) {
     const auto n = static_cast<int>(d.wheel.size());
     // Sector i sits at i x (360 div n) degrees; any other count would leave a gap on the face.

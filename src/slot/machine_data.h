@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "features/chest_rules.h"
 #include "features/wheel_reward.h"
 #include "platform/json.h"
 #include "slot/pay_data.h"
@@ -38,6 +40,18 @@ struct FeatureData {
   std::string description;
 };
 
+// Which panel three bonus symbols open.
+enum class BonusGame { Wheel, Chest };
+
+// The chest game's texts and rules.
+struct ChestData {
+  std::string title;      // over the chests
+  std::string hint;       // under the title while the game is on
+  std::string emptyText;  // on an empty chest
+  std::string totalText;  // the caption of the running total
+  ChestRules rules;
+};
+
 // One machine as its designer describes it in assets/machines/<scene>.json.
 struct MachineData {
   std::filesystem::path file;
@@ -51,7 +65,9 @@ struct MachineData {
   std::vector<FeatureData> features;
   std::vector<std::string> backgrounds;
   std::map<std::string, std::vector<std::string>> sounds;  // role -> clip names
+  BonusGame bonusGame = BonusGame::Wheel;
   std::vector<WheelReward> wheel;  // the reward wheel's sectors in wheel order
+  std::optional<ChestData> chest;  // the chest game, on a machine that has one
   platform::Json raw;  // the whole file, for the feature sections read elsewhere
 };
 

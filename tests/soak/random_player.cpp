@@ -24,6 +24,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "features/bonus_controller.h"
 #include "features/wheel_controller.h"
 #include "platform/component.h"
 #include "platform/node.h"
@@ -551,14 +552,16 @@ class Session {
         return fail("the store holds totalSpin " + std::to_string(settings.getInt("totalSpin", 0)) +
                     " but the machine counts " + std::to_string(m.totalSpin));
     }
-    const std::string fault = ledger_.observe(m, game::WheelController::Instance);
+    const std::string fault =
+        ledger_.observe(m, game::WheelController::Instance, game::BonusController::Instance);
     if (!fault.empty()) return fail("the coins cannot be followed: " + fault);
     if (m.money != ledger_.expected()) {
       const auto& l = ledger_;
       return fail("the coins do not add up: the balance is " + money(m.money) + ", but " +
                   money(l.start) + " at the start - " + money(l.stakes) + " stakes + " +
                   money(l.lines) + " lines + " + money(l.scatters) + " scatters + " +
-                  money(l.wheel) + " wheel + " + money(l.offers) + " offers = " + money(l.expected()));
+                  money(l.wheel) + " wheel + " + money(l.chests) + " chests + " + money(l.offers) +
+                  " offers = " + money(l.expected()));
     }
     balance_ = m.money;
     totalSpin_ = m.totalSpin;

@@ -3,9 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 #include "evaluation/line_rules.h"
+#include "features/bonus_controller.h"
 #include "features/wheel_controller.h"
 #include "platform/animator.h"
+#include "platform/node.h"
+#include "platform/ui/label.h"
 #include "slot/pay_data.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
@@ -14,12 +20,13 @@ namespace testing_support {
 
 // Every coin of one visit to a machine, worked out from what the game shows: the stake and
 // the bet of each spin as it starts, the window it was paid on, the sector the wheel's
-// pointer shows when it comes to rest, and the top-ups the player claimed. The balance
-// must always be start - stakes + lines + scatters + wheel + offers.
+// pointer shows when it comes to rest, the prize printed on each chest as it opens, and the
+// top-ups the player claimed. The balance must always be start - stakes + lines + scatters +
+// wheel + chests + offers.
 class CoinLedger {
  public:
-  double start = 0, stakes = 0, lines = 0, scatters = 0, wheel = 0, offers = 0;
-  int spins = 0, evaluations = 0, freeSpins = 0, series = 0, wheelTurns = 0, bigWins = 0;
+  double start = 0, stakes = 0, lines = 0, scatters = 0, wheel = 0, chests = 0, offers = 0;
+  int spins = 0, evaluations = 0, freeSpins = 0, series = 0, wheelTurns = 0, bigWins = 0, chestPrizes = 0;
   int wheelAwards = 0;  // evaluations that showed three bonus symbols or more
 
   // From the machine as it is now; what it did before is not this ledger's.
@@ -30,13 +37,14 @@ class CoinLedger {
     lastSpin_ = m.totalSpin;
   }
 
-  double expected() const { return start - stakes + lines + scatters + wheel + offers; }
+  double expected() const { return start - stakes + lines + scatters + wheel + chests + offers; }
 
   void offerClaimed(double topUp) { offers += topUp; }
 
   // Takes in what happened since the last look, which may be a frame or a click. Returns
   // what could not be accounted for, empty when everything was.
-  std::string observe(const game::SlotMachine& m, const game::WheelController* w) {
+  std::string observe(const game::SlotMachine& m, const game::WheelController* w,
+                      const game::BonusController* chest = nullptr) {
     std::string fault;
     // Evaluated since the last look: the window is the one that was paid.
     const bool evaluated = m.evaluations != lastEvaluation_;
@@ -85,6 +93,7 @@ class CoinLedger {
         wheel += s["sectors"][s["underPointer"].get<size_t>()]["reward"].get<double>();
       wheelTurning_ = turning;
     }
+    if (chest) watchChests(*chest);
     if (!fault.empty()) fault.resize(fault.size() - 2);
     return fault;
   }
@@ -94,6 +103,30 @@ class CoinLedger {
     double stake = 0, bet = 0, totalBet = 0;
     int32_t lanes = 0, mystery = -1;
   };
+
+  // A chest pays the amount it shows as it opens; a new game closes it again. Asked only while
+  // the panel shows or a chest stands open.
+  void watchChests(const game::BonusController& c) {
+    const bool shown = c.animator && c.animator->currentState() == "Shown";
+    if (!c.itemBonus || !c.itemBonus->parent() ||
+        (!shown && std::none_of(chestOpen_.begin(), chestOpen_.end(), [](bool b) { return b; })))
+      return;
+    const platform::Node& row = *c.itemBonus->parent();
+    chestOpen_.resize(row.childCount());
+    for (size_t i = 0; i < row.childCount(); ++i) {
+      const platform::Node* opened = row.child(i)->child(1);
+      const platform::Node* prize = opened ? opened->child(0) : nullptr;
+      const auto* text = prize ? prize->get<platform::ui::Label>() : nullptr;
+      const bool shows = text && opened->activeSelf() && prize->activeSelf();
+      if (shows && !chestOpen_[i]) {
+        std::string digits = text->text();
+        std::erase(digits, ',');
+        chests += std::stod(digits);
+        ++chestPrizes;
+      }
+      chestOpen_[i] = shows;
+    }
+  }
 
   void account(const game::SlotMachine& m) {
     pending_ = false;
@@ -120,6 +153,7 @@ class CoinLedger {
 
   Spin spin_;
   bool pending_ = false, inSeries_ = false, bigWinOpen_ = false, wheelTurning_ = false;
+  std::vector<bool> chestOpen_;  // which chests showed a prize at the last look
   int32_t lastEvaluation_ = 0, lastSpin_ = 0;
 };
 

@@ -124,6 +124,7 @@ TEST_F(FramesGenerator, WinTextsBoosterAndChestsArePlayable) {
   cases.push_back({"frames/Booster", 8, 256, 256});
   cases.push_back({"Chest/Have", 8, 256, 256});
   cases.push_back({"Chest/Empty", 8, 256, 256});
+  cases.push_back({"Chest/Closed", 8, 256, 256});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     const size_t n = framesIn(out->path() / c.folder);

@@ -30,8 +30,6 @@ std::vector<std::string> highlightFrames(std::string_view symbolSvg, int count =
 std::vector<std::string> winTextFrames(std::string_view words, bool jackpot, int count = 40);
 // The booster badge: a bolt on an orange medal with turning rays.
 std::vector<std::string> boosterFrames(int count = 12);
-// A chest that shakes, opens and shows coins (`full`) or an empty inside.
-std::vector<std::string> chestFrames(bool full, int count = 16);
 
 // Every sequence for the machines under assets/machines and the shared ones.
 std::vector<Sequence> allSequences(const std::filesystem::path& assetsDir, std::string& error);

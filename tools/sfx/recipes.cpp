@@ -177,16 +177,24 @@ Sound reelStop() {
   return monoSound({}, out);
 }
 
+// One coin striking another.
+Signal clink(double base, double length) {
+  return struck(base, {{1.0, 1.0, length},
+                       {1.003, 0.5, length},  // A near twin that beats against it.
+                       {2.0, 0.35, length * 0.7},
+                       {2.76, 0.32, length * 0.5},
+                       {5.4, 0.14, length * 0.25},
+                       {8.93, 0.07, length * 0.15}});
+}
+
+// A heavy wooden lid thrown back: a low knock and the thud of the wood.
+void lidThrown(Signal& out) {
+  mix(out, hit(sweep(Wave::Triangle, 180.0, 90.0, 0.06), 0.002, 0.16), 0.0, 0.7);
+  mix(out, noiseHit(67, 90.0, 1400.0, 0.002, 0.09), 0.0, 0.6);
+}
+
 Sound coin() {
   Signal out(framesFor(0.75), 0.0f);
-  const auto clink = [](double base, double length) {
-    return struck(base, {{1.0, 1.0, length},
-                         {1.003, 0.5, length},  // A near twin that beats against it.
-                         {2.0, 0.35, length * 0.7},
-                         {2.76, 0.32, length * 0.5},
-                         {5.4, 0.14, length * 0.25},
-                         {8.93, 0.07, length * 0.15}});
-  };
   mix(out, clink(hz(95), 0.14), 0.0, 0.55);  // B6
   mix(out, noiseHit(31, 5000.0, 0.0, 0.0003, 0.01), 0.0, 0.3);
   mix(out, clink(hz(100), 0.5), 0.075, 0.8);  // E7
@@ -327,6 +335,41 @@ Sound levelUp() {
     at += 0.07;
   }
   echo(out, 0.14, 0.35, 0.3);
+  return monoSound({}, out);
+}
+
+// The lid flies open on a spill of coins and a bright climb up a C major arpeggio.
+Sound chestTreasure() {
+  Signal out(framesFor(1.4), 0.0f);
+  lidThrown(out);
+  Dice rng{71};
+  for (int i = 0; i < 9; ++i) {
+    const double at = 0.06 + 0.05 * i + 0.03 * rng.next();
+    mix(out, clink(hz(93 + 7 * rng.next()), 0.12 + 0.2 * rng.next()), at, 0.28);
+  }
+  const std::array<double, 4> climb{79, 84, 88, 91};  // G5 C6 E6 G6
+  for (size_t i = 0; i < climb.size(); ++i) {
+    const double at = 0.12 + 0.07 * static_cast<double>(i);
+    mix(out, bell(hz(climb[i]), i + 1 == climb.size() ? 0.9 : 0.35), at, 0.3);
+  }
+  mix(out, sparkle(hz(103), 0.5), 0.4, 0.12);
+  echo(out, 0.12, 0.3, 0.25);
+  return monoSound({}, out);
+}
+
+// The lid opens on nothing: a hollow knock, a puff of dust and two falling notes.
+Sound chestEmpty() {
+  Signal out(framesFor(1.1), 0.0f);
+  lidThrown(out);
+  mix(out, hit(osc(Wave::Sine, 110.0), 0.003, 0.35), 0.02, 0.5);  // the empty box answering
+  Signal dust = held(noiseOsc(73), Adsr{0.05, 0.1, 0.4, 0.2}, 0.15);
+  lowPass(dust, 1800.0);
+  mix(out, dust, 0.05, 0.25);
+  mix(out, lead(hz(62), 0.16, 0.0, 0.1), 0.22, 0.35);
+  Signal fall = lead(hz(57), 0.34, 18.0, 0.25);
+  mix(out, fall, 0.42, 0.35);
+  lowPass(out, 3800.0);
+  echo(out, 0.14, 0.25, 0.2);
   return monoSound({}, out);
 }
 
@@ -541,6 +584,7 @@ constexpr std::array kRecipes{
     Recipe{"scatter3", scatter3},        Recipe{"anticipation", anticipation},
     Recipe{"card_flip", cardFlip},       Recipe{"wheel_tick", wheelTick},
     Recipe{"level_up", levelUp},         Recipe{"wheel_music", wheelMusic},
+    Recipe{"chest_treasure", chestTreasure}, Recipe{"chest_empty", chestEmpty},
     Recipe{"card_win", cardWin},         Recipe{"card_lose", cardLose},
     Recipe{"fairy_magic", fairyMagic},
 };
