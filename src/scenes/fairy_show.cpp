@@ -102,6 +102,7 @@ void buildFairyShow(Node& canvas, SlotMachine& m, const MachineData& data) {
   }
 
   m.wildShow = [&fairy](int index) { fairy.WildShow(index); };
+  // The end of either side game sends the wizard out.
   if (auto* wheel = canvas.getInChildren<WheelController>()) wheel->wirzadMoveOut = &FairyController::MoveOut;
   if (auto* chests = canvas.getInChildren<BonusController>()) chests->wirzadMoveOut = &FairyController::MoveOut;
 }

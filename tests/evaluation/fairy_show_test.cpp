@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "evaluation/fairy_controller.h"
+#include "features/bonus_controller.h"
 #include "features/wheel_controller.h"
 #include "platform/animator.h"
 #include "platform/node.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/place.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "support/slot_fixture.h"
 
 namespace {
@@ -246,6 +248,24 @@ TEST_F(FairyShow, TheRewardWheelsEndSendsTheWizardOut) {
   // The 2 s after the pay are up: the panel closes and the wizard flies.
   EXPECT_FALSE(ready(kWizard));
   EXPECT_TRUE(ready(kFairy));
+  run(1);
+  EXPECT_FALSE(atRest(kWizard));
+}
+
+TEST_F(FairyShow, TheChestGamesEndSendsTheWizardOut) {
+  openShow("Game3");
+  auto* chests = game::BonusController::Instance;
+  ASSERT_NE(chests, nullptr);
+  m->mainGame->get<platform::Animator>()->setTrigger("Hide");
+  m->openBonus(chests->node());
+  frame();
+  engine->random().script({0.0});  // the first chest is empty: the game ends
+  platform::ui::UiSystem ui;
+  ASSERT_TRUE(ui.clickByName(scene(), "Chest0"));
+  run(3 - 1.0 / 60);
+  EXPECT_TRUE(ready(kWizard));
+  frame();
+  EXPECT_FALSE(ready(kWizard));
   run(1);
   EXPECT_FALSE(atRest(kWizard));
 }
