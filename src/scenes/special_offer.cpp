@@ -46,13 +46,17 @@ void buildSpecialOffer(platform::Node& canvas, SlotMachine& m) {
 
   ui::Button& claim = makeButton(body, "OfferClaimButton", "CLAIM", ButtonArt::Green);
   ui::place(claim.node(), ui::Anchor::Bottom, {0, 40}, {240, 80});
+  // The panel stays clickable while it fades out; only the first answer counts.
   claim.onClick.add([&m] {
+    if (!m.offerOpen) return;
     m.PlusMoney(kTopUp);
     m.CloseOffer();
   });
   ui::Button& close = makePictureButton(body, "OfferCloseButton", "art/ui/close", {56, 56});
   ui::place(close.node(), ui::Anchor::TopRight, {14, 14}, {56, 56});
-  close.onClick.add([&m] { m.CloseOffer(); });
+  close.onClick.add([&m] {
+    if (m.offerOpen) m.CloseOffer();
+  });
 
   m.specialOffer = animator;
 }

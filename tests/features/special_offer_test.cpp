@@ -34,4 +34,15 @@ TEST_F(SpecialOffer, ClaimingPaysAMillionAndClosingLeavesTheBalance) {
   EXPECT_EQ(state("Canvas/SpecialOffer"), "Shown");
 }
 
+TEST_F(SpecialOffer, APressWhileThePanelFadesOutIsNoSecondAnswer) {
+  m->SetMoney(40000);
+  frame();
+  ASSERT_TRUE(ui.clickByName(scene(), "OfferClaimButton"));
+  frame();
+  // The panel is still on screen as it fades; its buttons must not pay again.
+  ASSERT_TRUE(ui.clickByName(scene(), "OfferClaimButton"));
+  EXPECT_EQ(m->money, 1040000);
+  EXPECT_FALSE(m->offerOpen);
+}
+
 }  // namespace
