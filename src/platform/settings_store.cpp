@@ -80,6 +80,7 @@ void SettingsStore::retryFailedSave() {
 
 bool MemorySettingsStore::write(std::string& /*reason*/) {
   ++saveCount_;
+  saved_ = entries();
   return true;
 }
 

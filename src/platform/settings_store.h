@@ -66,6 +66,8 @@ private:
 class MemorySettingsStore final : public SettingsStore {
 public:
   int saveCount() const { return saveCount_; }
+  // What the last save stored: what a program that quit right after it would read again.
+  const std::vector<SettingEntry>& saved() const { return saved_; }
 
 protected:
   bool write(std::string& reason) override;
@@ -73,6 +75,7 @@ protected:
 
 private:
   int saveCount_ = 0;
+  std::vector<SettingEntry> saved_;
 };
 
 }  // namespace platform
