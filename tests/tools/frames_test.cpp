@@ -122,6 +122,7 @@ TEST_F(FramesGenerator, WinTextsBoosterAndChestsArePlayable) {
   // Win texts fade over their last ten frames, so they need more than that.
   for (const auto& t : frames::winTexts()) cases.push_back({t.folder, 11, 720, 240});
   cases.push_back({"frames/Booster", 8, 256, 256});
+  cases.push_back({"frames/LevelUp", 11, 720, 240});
   cases.push_back({"Chest/Have", 8, 256, 256});
   cases.push_back({"Chest/Empty", 8, 256, 256});
   cases.push_back({"Chest/Closed", 8, 256, 256});

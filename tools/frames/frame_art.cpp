@@ -81,6 +81,7 @@ const std::map<char, Glyph>& glyphs() {
       {'I', {0, "M0 0 L0 100"}},
       {'J', {48, "M48 0 L48 70 C48 92 38 100 24 100 C10 100 0 92 0 76"}},
       {'K', {56, "M0 0 L0 100 M56 0 L0 62 M20 40 L58 100"}},
+      {'L', {50, "M0 0 L0 100 L50 100"}},
       {'M', {74, "M0 100 L0 0 L37 64 L74 0 L74 100"}},
       {'N', {60, "M0 100 L0 0 L60 100 L60 0"}},
       {'O', {64, "M32 0 C50 0 64 22 64 50 C64 78 50 100 32 100 C14 100 0 78 0 50 C0 22 14 0 32 0"}},
@@ -88,6 +89,8 @@ const std::map<char, Glyph>& glyphs() {
       {'R', {58, "M0 100 L0 0 L30 0 C58 0 58 52 30 52 L0 52 M28 52 L58 100"}},
       {'S', {56, "M56 16 C48 2 38 0 28 0 C10 0 2 12 2 26 C2 56 56 42 56 74 C56 92 44 100 28 100 C14 100 4 94 0 84"}},
       {'T', {60, "M0 0 L60 0 M30 0 L30 100"}},
+      {'U', {60, "M0 0 L0 64 C0 90 14 100 30 100 C46 100 60 90 60 64 L60 0"}},
+      {'V', {64, "M0 0 L32 100 L64 0"}},
       {'W', {84, "M0 0 L18 100 L42 30 L66 100 L84 0"}},
   };
   return g;
@@ -403,6 +406,7 @@ std::vector<Sequence> allSequences(const std::filesystem::path& assetsDir, std::
   out.push_back({"frames/Booster", boosterFrames()});
   out.push_back({"frames/Fairy/fairy", fairyFrames()});
   out.push_back({"frames/Fairy/wizard", wizardFrames()});
+  out.push_back({"frames/LevelUp", winTextFrames("LEVEL UP", false)});
   out.push_back({"Chest/Have", chestFrames(true)});
   out.push_back({"Chest/Empty", chestFrames(false)});
   out.push_back({"Chest/Closed", chestIdleFrames()});
