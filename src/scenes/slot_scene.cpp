@@ -25,6 +25,7 @@
 #include "scenes/effects_layer.h"
 #include "scenes/fairy_show.h"
 #include "scenes/feature_panels.h"
+#include "scenes/level_bar.h"
 #include "scenes/risk_panel.h"
 #include "scenes/slot_layout.h"
 #include "scenes/wheel_panel.h"
@@ -231,7 +232,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::UiImage& top = makeImage(mainGame, "TopBar", "art/ui/top_bar");
   ui::band(top.node(), ui::Anchor::Top, kTopBar);
   Node& topBar = top.node();
-  valueWell(topBar, "LevelLabel", "", {24, 26}).setText("LEVEL 1");
+  buildLevelBar(topBar, mainGame, m, data);
   ui::Button& lobby = makePictureButton(topBar, "LobbyButton", "art/ui/home", {48, 48});
   ui::place(lobby.node(), ui::Anchor::BottomLeft, {32, 28}, {48, 48});
   platform::SceneManager* scenes = &services.scenes;

@@ -159,6 +159,38 @@ TEST_F(Program, AScreenshotShowsTheLobby) {
   EXPECT_TRUE(gold);
 }
 
+// Three spins level up three times; the program started again on the same folder shows the
+// same level and experience, and its next spin levels up once more.
+TEST_F(Program, TheLevelWellShowsTheSpinsExperienceAndKeepsItAcrossARestart) {
+  const std::string spin = "click SpinButton; wait 4; ";
+  const std::string levelLabel = "Canvas/MainGame/TopBar/LevelWell/LevelBadge/LevelLabel";
+  const std::string progressLabel = "Canvas/MainGame/TopBar/LevelWell/LevelProgressBar/LevelProgressLabel";
+  auto r = run({"--do", "scene Game; wait 0.5; dump; " + spin + spin + spin + "dump"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto dumps = r.dumps();
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["labels"][levelLabel], "1");
+  EXPECT_EQ(dumps[0]["labels"][progressLabel], "0/11");
+  // 45,000 a spin at the first bet, doubled by the booster the first spin starts.
+  const platform::Json after = dumps[1];
+  EXPECT_EQ(after["experience"], (platform::Json{{"level", 4}, {"curExp", 224961}, {"expLeft", 17}, {"allExp", 225000}}));
+  EXPECT_EQ(after["labels"][levelLabel], "4");
+  EXPECT_EQ(after["labels"][progressLabel], "224961/17");
+  EXPECT_EQ(after["settings"]["playerLevel"], 4);
+  EXPECT_EQ(after["settings"]["playerEXP"], "225000");
+  EXPECT_EQ(after["settings"]["playerCurEXP"], "224961");
+
+  r = run({"--do", "scene Game; wait 0.5; dump; " + spin + "dump"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  dumps = r.dumps();
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["experience"], after["experience"]);
+  EXPECT_EQ(dumps[0]["labels"][levelLabel], "4");
+  EXPECT_EQ(dumps[0]["labels"][progressLabel], "224961/17");
+  EXPECT_EQ(dumps[1]["labels"][levelLabel], "5");
+  EXPECT_EQ(dumps[1]["labels"][progressLabel], "269944/20");
+}
+
 // A real spin's win gambled on every machine: a right colour guess and a collect add twice
 // the win to the balance that already holds it; a wrong guess takes the win back and shows 0;
 // a quit on a right guess keeps it.
@@ -223,6 +255,5 @@ TEST_F(Program, ASpinsWinIsGambledOnTheCardTableOfEveryMachine) {
     EXPECT_EQ(restarted[0]["machine"]["money"], before + 2 * win);
   }
 }
-
 
 }  // namespace
