@@ -1,6 +1,7 @@
 #include "platform/file_settings_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
@@ -59,13 +58,44 @@ bool syncDir(const fs::path& dir) {
   return fd.ok() && ::fsync(fd.get()) == 0;
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+// The file's bytes, or the reason it could not be read. Not being able to read a file says
+// nothing about its content, so the caller must not treat it as damaged.
+std::optional<std::string> readFile(const fs::path& file, std::string& error) {
+  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) {
+    error = std::error_code(errno, std::system_category()).message();
+    return std::nullopt;
+  }
+  std::string text;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n == 0) return text;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::error_code(errno, std::system_category()).message();
+      return std::nullopt;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
 }
+
+// Two copies of the game on one data folder take turns: a save, and the start's removal of
+// a leftover temporary file, hold this lock, so neither removes or rewrites the other's
+// temporary file half-way. Without a lock file (a folder we cannot write) nothing is held,
+// and the save fails on its own.
+class FolderLock {
+public:
+  explicit FolderLock(const fs::path& dir)
+      : fd_(::open((dir / FileSettingsStore::kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (!fd_.ok()) return;
+    while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+
+private:
+  Fd fd_;  // closing it releases the lock
+};
 
 // Only an object of whole numbers that fit an int and texts counts as settings; anything
 // else means the file is not ours or is damaged.
@@ -119,14 +149,20 @@ FileSettingsStore::FileSettingsStore(fs::path dataDir, std::optional<SaveCrash> 
 void FileSettingsStore::load() {
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
+  const FolderLock lock(dataDir_);
   // A temporary file is only ever a save that did not finish; the real file is intact.
   fs::remove(dataDir_ / kTempFileName, ec);
 
   const fs::path file = filePath();
   if (!fs::exists(fs::symlink_status(file, ec))) return;
-  const std::optional<std::string> text = readFile(file);
-  auto values = text ? decode(*text) : std::nullopt;
-  if (values) {
+  std::string error;
+  const std::optional<std::string> text = readFile(file, error);
+  if (!text) {
+    // The player's progress may well be in there: never overwrite what could not be read.
+    unreadable_ = "cannot read " + file.filename().string() + " (" + error + "), so it is left as it is";
+    return;
+  }
+  if (auto values = decode(*text)) {
     replaceValues(std::move(*values));
   } else {
     keepAside(file);
@@ -144,8 +180,13 @@ void FileSettingsStore::keepAside(const fs::path& file) {
 }
 
 bool FileSettingsStore::write(std::string& reason) {
+  if (unreadable_) {
+    reason = *unreadable_;
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
+  const FolderLock lock(dataDir_);
   const fs::path temp = dataDir_ / kTempFileName;
   const std::string bytes = encode(entries());
 

@@ -26,10 +26,13 @@ class FileSettingsStore final : public SettingsStore {
 public:
   static constexpr const char* kFileName = "settings.json";
   static constexpr const char* kTempFileName = "settings.json.tmp";
+  // Held while a save runs, so that two copies of the game on one folder take turns.
+  static constexpr const char* kLockFileName = "settings.json.lock";
 
-  // Creates dataDir when missing and loads the file. A file that cannot be read as
-  // settings is renamed aside (see keptAside) and the store starts empty, so a damaged
-  // file neither stops the game nor gets overwritten. With `crash` set, every save
+  // Creates dataDir when missing and loads the file. A file that reads as no settings is
+  // renamed aside (see keptAside) and the store starts empty, so a damaged file neither
+  // stops the game nor gets overwritten. A file that cannot be read at all is left alone
+  // and every save fails with the reason: what it holds is unknown. With `crash` set, every save
   // stops at that point and leaves the files as a dying process would.
   explicit FileSettingsStore(std::filesystem::path dataDir,
                              std::optional<SaveCrash> crash = std::nullopt);
@@ -53,6 +56,7 @@ private:
   std::filesystem::path dataDir_;
   std::optional<SaveCrash> crash_;
   std::optional<std::filesystem::path> keptAside_;
+  std::optional<std::string> unreadable_;  // why the file could not be read at start
 };
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -115,7 +117,8 @@ TEST_F(FileSettingsStoreTest, SavedValuesComeBackWithTheirKinds) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(reopened.entries(), expected);
   EXPECT_EQ(reopened.getInt("digits", -1), -1);
-  EXPECT_EQ(filesInDir(), std::set<std::string>{FileSettingsStore::kFileName});
+  // No temporary file is left behind; the lock file stays for the next save.
+  EXPECT_EQ(filesInDir(), (std::set<std::string>{FileSettingsStore::kFileName, FileSettingsStore::kLockFileName}));
 }
 
 TEST_F(FileSettingsStoreTest, OnlySavedChangesReachTheFile) {
@@ -186,6 +189,43 @@ TEST_F(FileSettingsStoreTest, KeepingAsideNeverOverwritesAnEarlierKeptFile) {
   EXPECT_NE(*first, *second);
   EXPECT_EQ(readText(*first), "first damage");
   EXPECT_EQ(readText(*second), "second damage");
+}
+
+TEST_F(FileSettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
+  // A folder where the file should be reads as an error, not as content.
+  fs::create_directories(file() / "progress");
+  FileSettingsStore store(dir);
+  EXPECT_EQ(store.keptAside(), std::nullopt);
+  store.setInt("coins", 5);
+  StderrCapture err;
+  EXPECT_FALSE(store.save());
+  EXPECT_TRUE(fs::exists(file() / "progress"));
+  const auto lines = err.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cannot read settings.json"), std::string::npos) << lines[0];
+}
+
+TEST_F(FileSettingsStoreTest, TwoStoresOnOneFolderTakeTurnsAndTheFileStaysWhole) {
+  // Two copies of the game on one data folder: each save must land whole, and a copy that
+  // starts must not remove the other's temporary file mid-save.
+  FileSettingsStore first(dir);
+  std::atomic<int> failed{0};
+  std::thread other([&] {
+    for (int i = 0; i < 200; ++i) {
+      FileSettingsStore second(dir);
+      second.setInt("b", i);
+      if (!second.save()) ++failed;
+    }
+  });
+  for (int i = 0; i < 400; ++i) {
+    first.setInt("a", i);
+    if (!first.save()) ++failed;
+  }
+  other.join();
+  EXPECT_EQ(failed.load(), 0);
+  FileSettingsStore reopened(dir);
+  EXPECT_EQ(reopened.keptAside(), std::nullopt);
+  EXPECT_TRUE(reopened.hasKey("a") || reopened.hasKey("b"));
 }
 
 TEST_F(FileSettingsStoreTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
@@ -333,7 +373,8 @@ TEST_P(InterruptedSave, LeavesExactlyTheOldOrTheNewValues) {
   FileSettingsStore reopened(dir);
   EXPECT_EQ(reopened.keptAside(), std::nullopt);
   EXPECT_EQ(reopened.entries(), GetParam().newValuesSurvive ? newValues : oldValues);
-  EXPECT_EQ(filesInDir(), std::set<std::string>{FileSettingsStore::kFileName});
+  // No temporary file is left behind; the lock file stays for the next save.
+  EXPECT_EQ(filesInDir(), (std::set<std::string>{FileSettingsStore::kFileName, FileSettingsStore::kLockFileName}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
