@@ -13,6 +13,7 @@
 #include "platform/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "shell/text_fit.h"
 #include "slot/slot_machine.h"
 
 namespace game {
@@ -251,7 +252,8 @@ void PokerController::lateUpdate(float) {
   for (platform::ui::Button* b : betButtons) b->setInteractable(allowBet && !pokers.empty());
   const double now = stake();
   if (now == shownStake_ || !amountLabel) return;
-  amountLabel->setText(platform::formatGrouped(now));
+  // A stake of thousands of times the win still fits its box.
+  setFittedText(*amountLabel, platform::formatGrouped(now), amountFontSize, services().text);
   if (shownStake_ >= 0 && tableOpen())
     if (auto* pop = amountLabel->node().get<platform::Animator>()) {
       pop->resetTrigger("Open");

@@ -65,6 +65,7 @@ class PokerController : public platform::Component, public platform::DumpSource 
 
   // The table's own widgets; any may be absent.
   platform::ui::Label* amountLabel = nullptr;      // the amount at stake
+  float amountFontSize = 32;                       // its size when the amount fits
   platform::ui::Button* collectButton = nullptr;
   std::vector<platform::ui::Button*> betButtons;  // the six guesses
 

@@ -164,6 +164,7 @@ void buildRiskPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machine
   controller.audioClips = {clipOf(services.sound, data, "riskWin"), clipOf(services.sound, data, "riskLose")};
   controller.dealClip = clipOf(services.sound, data, "riskDeal");
   controller.amountLabel = &amount;
+  controller.amountFontSize = amount.fontSize;
   controller.collectButton = &collect;
   collect.onClick.add([&controller] { controller.Close(); });
   for (auto& [button, type] : guesses) {

@@ -12,7 +12,10 @@
 #include "platform/scene_manager.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "platform/draw_list.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 
@@ -257,6 +260,19 @@ TEST_F(CardTable, ACollectDuringADealIsRefusedAndTheDealSettles) {
     }
     advance(4.5);
   }
+}
+
+TEST_F(CardTable, ALongStakeShrinksToFitItsBox) {
+  spinPaid(1000);
+  openTable();
+  auto& amount = *node(std::string(kPanel) + "/RiskStakePanel/RiskAmountLabel").get<platform::ui::Label>();
+  const float room = amount.node().get<platform::ui::RectTransform>()->size().x;
+  EXPECT_FLOAT_EQ(amount.fontSize, c->amountFontSize);
+  spinPaid(987654321000.0);
+  frame();
+  EXPECT_EQ(amount.text(), "987,654,321,000");
+  EXPECT_LT(amount.fontSize, c->amountFontSize);
+  EXPECT_LE(services().text.measure(amount.runs(), amount.fontSize).x, room);
 }
 
 TEST_F(CardTable, CloseDoesNothingWhenTheTableIsNotOpen) {
