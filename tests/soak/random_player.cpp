@@ -511,7 +511,13 @@ class Session {
     m.scene().root().add<LastLook>([this, &m] {
       if (closing_ || !ok()) return;
       checkMachine(m);
-      if (!ok()) result_.failure.insert(0, "as the scene closed: ");
+      if (!ok()) {
+        result_.failure.insert(0, "as the scene closed: ");
+        return;
+      }
+      // What the double-up stands on is paid as the scene goes; the next look is elsewhere.
+      ledger_.sceneClosing(m);
+      balance_ = ledger_.expected();
     });
     // The store carries the balance and the spin count from one machine to the next.
     if (balance_ && m.money != *balance_)
@@ -560,8 +566,8 @@ class Session {
       return fail("the coins do not add up: the balance is " + money(m.money) + ", but " +
                   money(l.start) + " at the start - " + money(l.stakes) + " stakes + " +
                   money(l.lines) + " lines + " + money(l.scatters) + " scatters + " +
-                  money(l.wheel) + " wheel + " + money(l.chests) + " chests + " + money(l.offers) +
-                  " offers = " + money(l.expected()));
+                  money(l.wheel) + " wheel + " + money(l.chests) + " chests + " + money(l.risk) +
+                  " double-up + " + money(l.offers) + " offers = " + money(l.expected()));
     }
     balance_ = m.money;
     totalSpin_ = m.totalSpin;

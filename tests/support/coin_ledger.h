@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <algorithm>
 #include <vector>
 
 #include "evaluation/line_rules.h"
 #include "features/bonus_controller.h"
+#include "features/item_poker.h"
+#include "features/poker_controller.h"
 #include "features/wheel_controller.h"
 #include "platform/animator.h"
+#include "platform/node.h"
 #include "platform/node.h"
 #include "platform/ui/label.h"
 #include "slot/pay_data.h"
@@ -20,12 +24,14 @@ namespace testing_support {
 
 // Every coin of one visit to a machine, worked out from what the game shows: the stake and
 // the bet of each spin as it starts, the window it was paid on, the sector the wheel's
-// pointer shows when it comes to rest, the prize printed on each chest as it opens, and the
-// top-ups the player claimed. The balance must always be start - stakes + lines + scatters +
-// wheel + chests + offers.
+// pointer shows when it comes to rest, the prize printed on each chest as it opens, each
+// guess at the double-up table against the card it meets, and the top-ups the player claimed.
+// The balance must always be start - stakes + lines + scatters + wheel + chests + offers +
+// risk.
 class CoinLedger {
  public:
   double start = 0, stakes = 0, lines = 0, scatters = 0, wheel = 0, chests = 0, offers = 0;
+  double risk = 0;  // what the double-up table paid, less what it took back
   int spins = 0, evaluations = 0, freeSpins = 0, series = 0, wheelTurns = 0, bigWins = 0, chestPrizes = 0;
   int wheelAwards = 0;  // evaluations that showed three bonus symbols or more
 
@@ -37,9 +43,15 @@ class CoinLedger {
     lastSpin_ = m.totalSpin;
   }
 
-  double expected() const { return start - stakes + lines + scatters + wheel + chests + offers; }
+  double expected() const { return start - stakes + lines + scatters + wheel + chests + offers + risk; }
 
   void offerClaimed(double topUp) { offers += topUp; }
+
+  // The scene goes with the table open: what right guesses stand on is paid as it goes,
+  // unless a card is still on its way.
+  void sceneClosing(const game::SlotMachine& m) {
+    if (m.inRisk && !dealing_) risk += standing_;
+  }
 
   // Takes in what happened since the last look, which may be a frame or a click. Returns
   // what could not be accounted for, empty when everything was.
@@ -94,6 +106,7 @@ class CoinLedger {
       wheelTurning_ = turning;
     }
     if (chest) watchChests(*chest);
+    if (const game::PokerController* p = game::PokerController::Instance) watchRisk(m, *p);
     if (!fault.empty()) fault.resize(fault.size() - 2);
     return fault;
   }
@@ -128,6 +141,57 @@ class CoinLedger {
     }
   }
 
+  // What a guess pays on the card it meets: the colour x2, the suit x4, a wrong guess 0, -1 for
+  // a text that is no guess.
+  static int guessPays(const std::string& guess, game::PokerType card) {
+    using game::PokerType;
+    const bool red = card == PokerType::Diamonds || card == PokerType::Hearts;
+    if (guess == "red" || guess == "black") return (guess == "red") == red ? 2 : 0;
+    const std::pair<const char*, PokerType> suits[] = {{"diamonds", PokerType::Diamonds},
+                                                       {"hearts", PokerType::Hearts},
+                                                       {"spade", PokerType::Spade},
+                                                       {"clubs", PokerType::Clubs}};
+    for (auto& [name, suit] : suits)
+      if (guess == name) return card == suit ? 4 : 0;
+    return -1;
+  }
+
+  // A gamble stakes the win on show as the table opens. A deal ends with the newest card of
+  // the row judged against the guess: a right one multiplies what stands (the stake, at the
+  // first), the sixth right one in a row collects it, a wrong one takes the stake back out of
+  // the balance. Closing the table otherwise collects what stands.
+  void watchRisk(const game::SlotMachine& m, const game::PokerController& p) {
+    const platform::Node* newest = p.cards.empty() ? nullptr : p.cards.back();
+    bool settled = false;
+    if (dealing_ && p.allowBet) {
+      dealing_ = false;
+      const auto* card = newest && newest != beforeDeal_ ? newest->get<game::ItemPoker>() : nullptr;
+      const int x = dealtOpen_ && card ? guessPays(p.typeBet, card->pokerType) : -1;
+      if (x > 0) {
+        standing_ = (rights_ == 0 ? stake_ : standing_) * x;
+        if (++rights_ == 6) {
+          risk += standing_;
+          settled = true;
+        }
+      } else if (x == 0) {
+        risk -= stake_;
+        settled = true;
+      }
+    }
+    if (riskOpen_ && !m.inRisk && !settled) risk += standing_;  // collected
+    if (riskOpen_ != m.inRisk || settled) {
+      standing_ = 0;
+      rights_ = 0;
+    }
+    if (!riskOpen_ && m.inRisk) stake_ = m.lastWin;
+    if (!dealing_ && !p.allowBet) {
+      dealing_ = true;
+      dealtOpen_ = m.inRisk;
+      beforeDeal_ = newest;
+    }
+    riskOpen_ = m.inRisk;
+  }
+
   void account(const game::SlotMachine& m) {
     pending_ = false;
     stakes += spin_.stake;
@@ -153,6 +217,11 @@ class CoinLedger {
 
   Spin spin_;
   bool pending_ = false, inSeries_ = false, bigWinOpen_ = false, wheelTurning_ = false;
+  // The double-up table as the last look left it.
+  bool riskOpen_ = false, dealing_ = false, dealtOpen_ = false;
+  const platform::Node* beforeDeal_ = nullptr;  // the newest card of the row as a deal began
+  double stake_ = 0, standing_ = 0;
+  int rights_ = 0;
   std::vector<bool> chestOpen_;  // which chests showed a prize at the last look
   int32_t lastEvaluation_ = 0, lastSpin_ = 0;
 };
