@@ -1,4 +1,4 @@
-// The game server under load on loopback: client threads, each on one keep-alive
+// The game server under load on loopback: client threads (8 to 32), each on one keep-alive
 // connection, send what players send — a ranking "update" with every spin, a jackpot
 // contribution with every spin and now and then a "getrank" — against a board of a few
 // thousand players. Reports requests per second and latency percentiles for SQLite and for
@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr int kClients = 8;
-constexpr int kRequestsPerClient = 6000;
+constexpr int kRequests = 48000;
 constexpr int kPlayers = 3000;
 const std::vector<std::string> kGames = {"FruitFiesta", "PharaohsGold", "OceanRiches"};
 
@@ -39,9 +38,11 @@ void BM_ServerMixedLoad(benchmark::State& state) {
   TempDir dir;
   std::string error;
   const std::string url = storeUrl(static_cast<int>(state.range(0)), dir, error);
+  const int clientCount = static_cast<int>(state.range(1));
+  const int perClient = kRequests / clientCount;
   server::ServerConfig config;
   config.games = kGames;
-  config.threads = 2 * kClients;
+  config.threads = 2 * clientCount;
   config.rateLimit = 0;  // every request comes from one loopback address
   auto store = url.empty() ? nullptr : server::openStore(url, static_cast<size_t>(config.threads), error);
   if (!store) {
@@ -62,18 +63,18 @@ void BM_ServerMixedLoad(benchmark::State& state) {
   std::vector<double> latencies;
   int64_t failures = 0;
   for (auto _ : state) {
-    std::vector<std::vector<double>> perClient(kClients);
+    std::vector<std::vector<double>> perClientLatency(static_cast<size_t>(clientCount));
     std::atomic<int64_t> failed{0};
     std::vector<std::thread> clients;
-    for (int t = 0; t < kClients; ++t) {
+    for (int t = 0; t < clientCount; ++t) {
       clients.emplace_back([&, t] {
         std::mt19937 random(static_cast<unsigned>(t + 1));
         httplib::Client client("127.0.0.1", gameServer.port());
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
-        auto& mine = perClient[static_cast<size_t>(t)];
-        mine.reserve(kRequestsPerClient);
-        for (int i = 0; i < kRequestsPerClient; ++i) {
+        auto& mine = perClientLatency[static_cast<size_t>(t)];
+        mine.reserve(static_cast<size_t>(perClient));
+        for (int i = 0; i < perClient; ++i) {
           const int player = static_cast<int>(random() % kPlayers);
           const std::string& game = kGames[static_cast<size_t>(player) % kGames.size()];
           const unsigned kind = random() % 20;  // 9 in 20 updates, 9 contributions, 2 getranks
@@ -97,7 +98,7 @@ void BM_ServerMixedLoad(benchmark::State& state) {
       });
     }
     for (auto& c : clients) c.join();
-    for (auto& mine : perClient) latencies.insert(latencies.end(), mine.begin(), mine.end());
+    for (auto& mine : perClientLatency) latencies.insert(latencies.end(), mine.begin(), mine.end());
     failures += failed;
   }
   gameServer.stop();
@@ -114,7 +115,13 @@ void BM_ServerMixedLoad(benchmark::State& state) {
   state.counters["failed"] = static_cast<double>(failures);
   state.SetLabel(state.range(0) == 0 ? "sqlite" : "postgresql");
 }
-BENCHMARK(BM_ServerMixedLoad)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Arguments: the store (0 SQLite, 1 PostgreSQL) and the number of clients.
+BENCHMARK(BM_ServerMixedLoad)
+    ->ArgsProduct({{0, 1}, {8, 16, 32}})
+    ->ArgNames({"store", "clients"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,7 +16,10 @@
 namespace server {
 namespace {
 
-constexpr size_t kRequestsPerConnection = 100;
+constexpr size_t kRequestsPerConnection = 1000;
+// httplib listens with a backlog of 5: a burst of new connections (a ranking panel fetching
+// its avatars, players reconnecting together) would lose SYNs and wait a second each.
+constexpr int kListenBacklog = 1024;
 constexpr time_t kReadTimeoutSeconds = 5;
 constexpr int64_t kForgetEveryMicros = 10LL * 60 * 1'000'000;
 
@@ -49,13 +52,19 @@ const char* statusText(int status) {
   }
 }
 
+// httplib's server, with a deeper queue of connections waiting to be accepted.
+class HttpServer : public httplib::Server {
+ public:
+  void deepenBacklog() { ::listen(svr_sock_, kListenBacklog); }
+};
+
 }  // namespace
 
 struct GameServer::Impl {
   ServerConfig config;
   std::unique_ptr<Store> store;
   std::unique_ptr<RateLimiter> limiter;
-  std::unique_ptr<httplib::Server> http;
+  std::unique_ptr<HttpServer> http;
   std::thread listener;
   std::string host;
   int port = 0;
@@ -152,7 +161,7 @@ bool GameServer::start(const std::string& host, int port, std::string* error) {
 
   const ServerConfig& c = impl_->config;
   impl_->limiter = c.rateLimit > 0 ? std::make_unique<RateLimiter>(c.rateLimit, c.rateBurst) : nullptr;
-  impl_->http = std::make_unique<httplib::Server>();
+  impl_->http = std::make_unique<HttpServer>();
   auto& s = *impl_->http;
   const auto threads = static_cast<size_t>(c.threads);
   s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -176,6 +185,7 @@ bool GameServer::start(const std::string& host, int port, std::string* error) {
     impl_->http.reset();
     return fail("cannot listen on " + host + ":" + std::to_string(port));
   }
+  s.deepenBacklog();
   impl_->host = host;
   impl_->port = bound;
   impl_->listener = std::thread([&s] { s.listen_after_bind(); });

@@ -11,9 +11,9 @@ namespace server {
 std::unique_ptr<Store> openStore(const std::string& url, size_t connections,
                                  std::string& error) {
   ConnectionPool::Opener open;
-  size_t writers = 0;
+  auto writes = SqlStore::Writes::Concurrent;
   if (url.starts_with("sqlite:")) {
-    writers = 1;
+    writes = SqlStore::Writes::Batched;
     auto file = std::make_shared<SqliteFile>();
     file->path = url.substr(7);
     if (file->path.empty()) {
@@ -35,7 +35,7 @@ std::unique_ptr<Store> openStore(const std::string& url, size_t connections,
     error = e.what();
     return nullptr;
   }
-  return std::make_unique<SqlStore>(std::move(open), connections, writers);
+  return std::make_unique<SqlStore>(std::move(open), connections, writes);
 }
 
 }  // namespace server

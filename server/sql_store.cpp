@@ -155,14 +155,19 @@ std::string snapshotCell(const SqlValue& v) {
 
 }  // namespace
 
-SqlStore::SqlStore(ConnectionPool::Opener open, size_t connections, size_t writers)
-    : readers_(open, connections),
-      writers_(writers > 0 ? std::make_unique<ConnectionPool>(open, writers) : nullptr) {}
+SqlStore::SqlStore(ConnectionPool::Opener open, size_t connections, Writes writes)
+    : pool_(open, connections),
+      writer_(writes == Writes::Batched ? std::make_unique<BatchWriter>(open) : nullptr) {}
 
 template <class Work>
 auto SqlStore::transaction(bool write, Work&& work) {
+  if (write && writer_) {
+    std::optional<decltype(work(std::declval<SqlConnection&>()))> result;
+    writer_->run([&](SqlConnection& c) { result = work(c); });
+    return std::move(*result);
+  }
   constexpr int kTries = 5;
-  auto connection = write && writers_ ? writers_->acquire() : readers_.acquire();
+  auto connection = pool_.acquire();
   for (int attempt = 1;; ++attempt) {
     connection->begin(write);
     try {

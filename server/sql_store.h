@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "server/batch_writer.h"
 #include "server/connection_pool.h"
 #include "server/store.h"
 
@@ -15,11 +16,11 @@ namespace server {
 // machine) and contributions (who paid into which pool, and when).
 class SqlStore : public Store {
  public:
-  // Reads use up to `connections` connections at once. With `writers` > 0, writes have
-  // connections of their own, at most that many (SQLite lets one writer in at a time, and
-  // a connection that does all the writing keeps its page cache warm); with 0 they share
-  // the readers' (PostgreSQL runs writers side by side).
-  SqlStore(ConnectionPool::Opener open, size_t connections, size_t writers);
+  enum class Writes { Concurrent, Batched };
+  // Reads use up to `connections` connections at once. Writes share them, each in its own
+  // transaction (PostgreSQL runs writers side by side), or go to one BatchWriter (SQLite
+  // lets one writer in at a time).
+  SqlStore(ConnectionPool::Opener open, size_t connections, Writes writes);
 
   void prepare(const std::vector<std::string>& games, int64_t seed) override;
   void saveProfile(const Profile& profile, int64_t now) override;
@@ -42,8 +43,8 @@ class SqlStore : public Store {
   template <class Work>
   auto transaction(bool write, Work&& work);
 
-  ConnectionPool readers_;
-  std::unique_ptr<ConnectionPool> writers_;
+  ConnectionPool pool_;
+  std::unique_ptr<BatchWriter> writer_;
 };
 
 }  // namespace server

@@ -8,6 +8,7 @@ namespace server {
 
 namespace {
 constexpr auto kInterval = std::chrono::milliseconds(250);
+constexpr int kLongLog = 16384;  // pages in the log
 }
 
 SqliteCheckpointer::SqliteCheckpointer(std::filesystem::path path, std::mutex& writer)
@@ -36,9 +37,12 @@ void SqliteCheckpointer::run() {
     lock.unlock();
     int logged = 0, copied = 0;
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-    if (logged > 0) {
+    // The log starts again from its beginning only when a writer finds it copied whole
+    // and nobody reading from it, which under steady traffic may not come. Once it is long,
+    // the rest is copied and the restart waited for, with the writers held off meanwhile.
+    if (logged > kLongLog) {
       std::lock_guard held(writer_);
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     }
     lock.lock();
   }

@@ -8,10 +8,10 @@
 namespace server {
 
 // Copies a SQLite file's write-ahead log back into the file four times a second, on a
-// thread and a connection of its own, so that no request waits for the copy. Writers go on
-// appending during the bulk of it; only the last few pages are copied with the writers held
-// off (`writer` is the lock they take), or under steady writing the log would never be
-// copied whole, never start again from its beginning, and grow without end.
+// thread and a connection of its own, so that no request waits for the copy: writers go on
+// appending meanwhile. Under steady writing the log would then never start again from its
+// beginning and grow without end, so once it is long the checkpointer holds the writers off
+// (`writer` is the lock they take) while it copies the rest and restarts the log.
 class SqliteCheckpointer {
  public:
   SqliteCheckpointer(std::filesystem::path path, std::mutex& writer);

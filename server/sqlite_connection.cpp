@@ -27,8 +27,11 @@ SqliteConnection::SqliteConnection(std::shared_ptr<SqliteFile> file)
   sqlite3_extended_result_codes(db_, 1);
   // Another process on the same file (a second server, a backup) is waited for a while.
   sqlite3_busy_timeout(db_, 5000);
-  script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
-         "PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = 16777216;");
+  // Small pages (for a new file): a request changes a few rows, and each changed page is
+  // written to the log whole. The checkpointer copies the log back, not the connections.
+  script("PRAGMA page_size = 1024; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+         "PRAGMA foreign_keys = ON; PRAGMA wal_autocheckpoint = 0; "
+         "PRAGMA journal_size_limit = 16777216;");
   std::call_once(file_->checkpointerStarted, [&f = *file_] {
     f.checkpointer = std::make_unique<SqliteCheckpointer>(f.path, f.writer);
   });

@@ -11,9 +11,10 @@ struct sqlite3;
 
 namespace server {
 
-// What the connections to one SQLite file share: SQLite lets one writer in at a time, and
-// a writer that waits on a mutex is served in order, where one that waits on SQLite's busy
-// handler sleeps in steps of milliseconds.
+// What the connections to one SQLite file share. SQLite lets one writer in at a time; our
+// writers (the store's batch writer, the checkpointer when it restarts the log) take turns
+// on a mutex, which wakes the next at once, where SQLite's busy handler sleeps in steps of
+// milliseconds.
 struct SqliteFile {
   std::filesystem::path path;
   std::mutex writer;
