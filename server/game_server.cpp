@@ -70,18 +70,29 @@ struct GameServer::Impl {
   int port = 0;
   std::atomic<int64_t> lastForget{0};
 
+  std::atomic<int64_t> lastLogged{0};
+
   // Runs a route; a failing store answers 503 and goes to the log, not to the client.
   template <class Route>
   void guarded(httplib::Response& res, Route&& route) {
     try {
       send(route(), res);
     } catch (const StoreError& e) {
-      std::cerr << "slots-server: store: " << e.what() << '\n';
+      log(std::string("store: ") + e.what());
       send(textReply(503, statusText(503)), res);
     } catch (const std::exception& e) {
-      std::cerr << "slots-server: " << e.what() << '\n';
+      log(e.what());
       send(textReply(500, statusText(500)), res);
     }
+  }
+
+  // One line a second at most: a store that is down fails every request, and the log
+  // needs to say so once, not thousands of times.
+  void log(const std::string& line) {
+    const int64_t now = systemMicros();
+    int64_t last = lastLogged.load();
+    if (now - last < 1'000'000 || !lastLogged.compare_exchange_strong(last, now)) return;
+    std::cerr << "slots-server: " << line << '\n';
   }
 
   void forgetOldContributions() {
