@@ -38,8 +38,10 @@ class AutoPlay : public testing_support::SlotFixture,
       // One chest a look, from the left, until the chest game ends.
       for (const char* chest : {"Chest0", "Chest1", "Chest2", "Chest3", "Chest4"})
         if (ui.clickByName(scene(), chest)) break;
-      // A player who runs low takes the free top-up and plays on.
-      if (ui.clickByName(scene(), "OfferClaimButton")) l.offerClaimed(1000000);
+      // A player who runs low takes the free top-up and plays on. The button stays live while
+      // the panel fades out, but only the answer to an open offer pays.
+      const bool offered = m->offerOpen;
+      if (ui.clickByName(scene(), "OfferClaimButton") && offered) l.offerClaimed(1000000);
       // After the last evaluation nothing may restart (the double-up flag holds play back);
       // its presentation and any wheel still get their time.
       if (evaluated && l.spins == spins) {
