@@ -54,7 +54,7 @@ class GatedStore : public Store {
   std::atomic<bool> broken_{false};
 };
 
-class GameServerTest : public ::testing::Test {
+class EmbeddedServer : public ::testing::Test {
  protected:
   std::unique_ptr<GameServer> serverOn(std::unique_ptr<Store> store, ServerConfig config = {}) {
     if (config.games.empty()) config.games = shippedGames();
@@ -76,7 +76,7 @@ class GameServerTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(GameServerTest, PortZeroPicksAFreePortAndTheBaseUrlNamesIt) {
+TEST_F(EmbeddedServer, PortZeroPicksAFreePortAndTheBaseUrlNamesIt) {
   auto a = serverOn(sqlite("a.sqlite"));
   auto b = serverOn(sqlite("b.sqlite"));
   ASSERT_TRUE(a->start("127.0.0.1", 0));
@@ -94,7 +94,7 @@ TEST_F(GameServerTest, PortZeroPicksAFreePortAndTheBaseUrlNamesIt) {
   EXPECT_FALSE(c->running());
 }
 
-TEST_F(GameServerTest, ABadConfigurationIsRefusedAtStart) {
+TEST_F(EmbeddedServer, ABadConfigurationIsRefusedAtStart) {
   ServerConfig config;
   config.games = {"Fruit Fiesta"};
   auto s = serverOn(sqlite(), config);
@@ -103,7 +103,7 @@ TEST_F(GameServerTest, ABadConfigurationIsRefusedAtStart) {
   EXPECT_NE(error.find("Fruit Fiesta"), std::string::npos) << error;
 }
 
-TEST_F(GameServerTest, ARequestUnderWayWhenStoppingStillGetsItsAnswer) {
+TEST_F(EmbeddedServer, ARequestUnderWayWhenStoppingStillGetsItsAnswer) {
   auto gated = std::make_unique<GatedStore>(sqlite());
   GatedStore& gate = *gated;
   auto s = serverOn(std::move(gated));
@@ -128,7 +128,7 @@ TEST_F(GameServerTest, ARequestUnderWayWhenStoppingStillGetsItsAnswer) {
   EXPECT_FALSE(clientOf(*s).Get("/health"));
 }
 
-TEST_F(GameServerTest, AFailingStoreAnswers503AndKeepsItsReasonToItself) {
+TEST_F(EmbeddedServer, AFailingStoreAnswers503AndKeepsItsReasonToItself) {
   auto gated = std::make_unique<GatedStore>(sqlite());
   GatedStore& gate = *gated;
   auto s = serverOn(std::move(gated));
@@ -151,7 +151,7 @@ TEST_F(GameServerTest, AFailingStoreAnswers503AndKeepsItsReasonToItself) {
   }
 }
 
-TEST_F(GameServerTest, EveryRouteIsRateLimitedPerClient) {
+TEST_F(EmbeddedServer, EveryRouteIsRateLimitedPerClient) {
   auto now = std::make_shared<std::atomic<int64_t>>(ServerFixture::kStart);
   ServerConfig config;
   config.games = shippedGames();
