@@ -422,11 +422,11 @@ class Session {
     const bool offerWaiting = topUp > 0 && m && m->offerOpen;
     const double before = m ? m->money : 0;
     if (!command("click " + button)) return;
-    if (topUp > 0) {
+    if (offerWaiting) {
       ledger_.offerClaimed(topUp);
       ++result_.offers;
-      if (!offerWaiting && m->money != before)
-        return fail("the special offer paid its top-up again after it had been answered");
+    } else if (topUp > 0 && m->money != before) {
+      return fail("the special offer paid its top-up again after it had been answered");
     }
     check(("click " + button).c_str());
     checkStore();
