@@ -74,8 +74,7 @@ void SlotMachine::BonusStep(std::shared_ptr<EvaluationRecord> record) {
     for (auto& b : PayTable::Instance->settingBonus) {
       if (b.tyleStyle != TyleStyle::Bonus || !b.bonusObj) continue;
       autoSpinHandle.stop();
-      if (mainGame)
-        if (auto* a = mainGame->get<platform::Animator>()) a->setTrigger("Hide");
+      platform::fireTrigger(mainGame, "Hide");
       if (openBonus) openBonus(*b.bonusObj);
       inBonus = false;
       return;

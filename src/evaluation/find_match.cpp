@@ -128,7 +128,7 @@ void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
 
 void SlotMachine::continuation(double delay, std::shared_ptr<EvaluationRecord> record) {
   // A spin started since this one was evaluated has taken its place.
-  if (record->spin != spinsStarted || spinInFlight) return;
+  if (record->spin != spinsStarted) return;
   autoSpinHandle.stop();
   autoSpinHandle = DelayAction(static_cast<float>(delay), [this, record] {
     if (!CheckBonus(record->totalBonus)) AutoSpin();

@@ -17,9 +17,7 @@ void SlotMachine::DisplayFreeSpins(bool isON) {
     return;
   }
   indexRandom = -1;
-  if (cardRandom)
-    if (platform::Node* face = cardRandom->child(1))
-      if (auto* a = face->get<platform::Animator>()) a->setTrigger("Close");
+  if (cardRandom) platform::fireTrigger(cardRandom->child(1), "Close");
   if (panel) panel->setTrigger("Close");
 }
 

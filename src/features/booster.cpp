@@ -12,11 +12,6 @@ namespace game {
 
 namespace {
 
-void trigger(platform::Node* n, const char* name) {
-  if (!n) return;
-  if (auto* a = n->get<platform::Animator>()) a->setTrigger(name);
-}
-
 std::string remainingText(float seconds) {
   const int t = static_cast<int>(seconds);
   char clock[16];
@@ -29,17 +24,17 @@ platform::Sequence boosterSequence(SlotMachine& m, platform::Node* panel) {
   platform::Node* countdown = panel->child(1);
   platform::ui::Label* text = countdown ? countdown->getInChildren<platform::ui::Label>() : nullptr;
   m.timeCounter = 120;
-  trigger(badge, "Open");
+  platform::fireTrigger(badge, "Open");
   // The badge's frame-sequence player restarts its frames on this message.
   if (badge) badge->send("Gif");
   m.playClip(m.SoundBonus(TyleStyle::Other));
   co_await platform::wait(3.0);
-  trigger(badge, "Close");
-  trigger(countdown, "Open");
+  platform::fireTrigger(badge, "Close");
+  platform::fireTrigger(countdown, "Open");
   m.timeCounter -= 2;
   for (;;) {
     if (m.timeCounter < 0) {
-      trigger(countdown, "Close");
+      platform::fireTrigger(countdown, "Close");
       co_return;
     }
     if (text) text->setText(remainingText(m.timeCounter));

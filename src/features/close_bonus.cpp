@@ -10,9 +10,8 @@ void SlotMachine::CloseBonus(TyleStyle style) {
   if (style == TyleStyle::Bonus) featureOpen = false;
   for (auto& b : payTable->settingBonus) {
     if (b.tyleStyle != style || !b.bonusObj) continue;
-    if (auto* a = b.bonusObj->get<platform::Animator>()) a->setTrigger("Hide");
-    if (mainGame)
-      if (auto* a = mainGame->get<platform::Animator>()) a->setTrigger("Show");
+    platform::fireTrigger(b.bonusObj, "Hide");
+    platform::fireTrigger(mainGame, "Show");
     break;
   }
   AutoSpin();

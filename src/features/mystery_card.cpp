@@ -13,11 +13,6 @@ namespace game {
 
 namespace {
 
-void trigger(platform::Node* n, const char* name) {
-  if (!n) return;
-  if (auto* a = n->get<platform::Animator>()) a->setTrigger(name);
-}
-
 void show(platform::Node* n, const platform::PictureRef& picture) {
   if (!n) return;
   if (auto* image = n->get<platform::ui::UiImage>()) image->setPicture(picture);
@@ -35,24 +30,24 @@ platform::Sequence mysterySequence(SlotMachine& m) {
   if (m.spritesRandom.size() >= 3)
     show(announce, m.spritesRandom[m.totalFreeSpins <= PayData::totalFreeSpins ? 0 : 1]);
   if (announce) announce->setActive(true);
-  trigger(announce, "Open");
+  platform::fireTrigger(announce, "Open");
   co_await platform::wait(1.0);
   co_await platform::wait(2.0);
 
   if (m.totalFreeSpins > PayData::totalFreeSpins) {
     // An award during a running series keeps its mystery symbol.
-    trigger(announce, "Close");
+    platform::fireTrigger(announce, "Close");
     co_await platform::wait(1.0);
     if (announce) announce->setActive(false);
     m.DisplayFreeSpins(true);
     co_return;
   }
 
-  trigger(announce, "Close");
+  platform::fireTrigger(announce, "Close");
   Floating* floating = card ? card->get<Floating>() : nullptr;
   if (floating) floating->setEnabled(false);
   if (card) card->setLocalPosition({0, 0, 0});
-  trigger(card, "Open");
+  platform::fireTrigger(card, "Open");
   for (float f = 3; f >= 0; f -= 0.25f) {
     m.indexRandom = m.RandomType();
     if (!m.soundRandom.empty()) m.playClip(m.soundRandom[0]);

@@ -8,11 +8,6 @@ namespace game {
 
 namespace {
 
-void trigger(platform::Node* n, const char* name) {
-  if (!n) return;
-  if (auto* a = n->get<platform::Animator>()) a->setTrigger(name);
-}
-
 bool shown(const platform::Node* n) {
   const auto* a = n ? n->get<platform::Animator>() : nullptr;
   return a && a->currentState() == "Shown";
@@ -46,8 +41,8 @@ const char* SlotMachine::RiskRefusal() const {
 void SlotMachine::OpenRisk() {
   if (RiskRefusal()) return;
   platform::Node* panel = wildPanel(payTable);
-  trigger(mainGame, "Hide");
-  trigger(panel, "Show");
+  platform::fireTrigger(mainGame, "Hide");
+  platform::fireTrigger(panel, "Show");
   autoSpinHandle.stop();
   if (riskBackground) riskBackground->setActive(true);
   inRisk = true;

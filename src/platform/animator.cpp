@@ -164,4 +164,9 @@ void Animator::onDestroy() {
   ready_ = false;
 }
 
+void fireTrigger(Node* node, std::string_view trigger) {
+  if (!node) return;
+  if (auto* a = node->get<Animator>()) a->setTrigger(trigger);
+}
+
 }  // namespace platform

@@ -98,4 +98,8 @@ class Animator : public Component {
   Tween fadeTween_, moveTween_, scaleTween_;
 };
 
+// Fires `trigger` on the node's animator; a missing node or one without an animator is
+// skipped, as optional scene parts are.
+void fireTrigger(Node* node, std::string_view trigger);
+
 }  // namespace platform

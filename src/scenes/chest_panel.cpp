@@ -160,7 +160,7 @@ void buildChestPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
   // Shown, the panel starts a new game.
   m.openBonus = [](Node& shown) {
     if (auto* c = shown.get<BonusController>()) c->UpdateData();
-    if (auto* a = shown.get<platform::Animator>()) a->setTrigger("Show");
+    platform::fireTrigger(&shown, "Show");
   };
 }
 

@@ -35,8 +35,7 @@ void SlotMachine::start() {
   lanes = PayData::lineCount;
   InitLabels();
   InitArena();
-  if (mainGame)
-    if (auto* a = mainGame->get<platform::Animator>()) a->setTrigger("Show");
+  platform::fireTrigger(mainGame, "Show");
   if (levelUpdate) levelUpdate(0);
   if (butRisk)
     if (auto* b = butRisk->get<platform::ui::Button>()) b->onClick.add([this] { OpenRisk(); });
@@ -49,7 +48,7 @@ void SlotMachine::start() {
 void SlotMachine::lateUpdate(float) {
   // After every update of the frame, so that whatever changed the state this frame counts.
   if (butSpin)
-    if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !inBonus && !SpinRefusal());
+    if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !SpinRefusal());
   if (butRisk)
     if (auto* b = butRisk->get<platform::ui::Button>()) b->setInteractable(!RiskRefusal());
 }
