@@ -1,5 +1,7 @@
 #include "platform/device_id.h"
 
+#include "platform/replace_file.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -43,16 +45,8 @@ std::string makeId() {
 }
 
 void writeId(const std::filesystem::path& dataDir, const std::string& id) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  // Written aside and renamed so a crash never leaves a half-written id.
-  const auto tmp = dataDir / (std::string(kFileName) + ".tmp");
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!(out << id << '\n')) return;
-  }
-  std::filesystem::rename(tmp, dataDir / kFileName, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
+  // A failed write only means a fresh id next time; the game plays on.
+  (void)replaceFile(dataDir / kFileName, id + "\n");
 }
 
 }  // namespace

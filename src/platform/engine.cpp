@@ -22,11 +22,15 @@ Engine::Engine(EngineParts parts)
       http_(std::make_unique<HttpClient>(required(std::move(parts.transport), "an HTTP transport"),
                                          parts.httpTimeout)),
       text_(parts.text ? std::move(parts.text) : std::make_unique<EstimatedTextMetrics>()),
+      picker_(parts.pickerDir),
+      settleNetwork_(parts.settleNetwork),
+      settleLimit_(parts.settleLimit),
       scenes_(time_, nullptr) {
   resources_.addRoot(parts.generatedAssetsDir);
   services_ = std::make_unique<Services>(Services{*settings_, random_, *sound_, resources_, *http_,
                                                   input_, triggers_, *text_, scenes_, time_, app_,
-                                                  std::move(parts.deviceId)});
+                                                  picker_, std::move(parts.deviceId),
+                                                  std::move(parts.serverBase)});
   scenes_.setServices(services_.get());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/draw_list.h"
 #include "platform/frame_time.h"
 #include "platform/http.h"
+#include "platform/image_picker.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -32,8 +33,18 @@ struct EngineParts {
   std::filesystem::path generatedAssetsDir;
   std::filesystem::path soundDir;
   std::string deviceId;
+  // Where the image picker writes the square it cropped (the data folder).
+  std::filesystem::path pickerDir;
+  // The game server's base address ending in "/", or empty to play offline.
+  std::string serverBase;
   uint64_t seed = 0;
   std::chrono::milliseconds httpTimeout = std::chrono::seconds(10);
+  // Headless runs on the virtual clock: each virtual frame first waits (up to
+  // settleLimit of real time) for the HTTP workers to finish every submitted request, so the
+  // network looks instantaneous and a script's timing never races a real server. The
+  // windowed game leaves it off and never waits.
+  bool settleNetwork = false;
+  std::chrono::milliseconds settleLimit = std::chrono::seconds(5);
 };
 
 // Owns the services that outlive scenes and runs frames: HTTP results are published first,
@@ -57,6 +68,7 @@ class Engine {
   Input& input() { return input_; }
   TriggerLog& triggers() { return triggers_; }
   AppControl& app() { return app_; }
+  ImagePicker& picker() { return picker_; }
 
   // One frame of the real loop, `dt` seconds after the last.
   void frame(float dt);
@@ -83,6 +95,9 @@ class Engine {
   Input input_;
   TriggerLog triggers_;
   AppControl app_;
+  ImagePicker picker_;
+  bool settleNetwork_;
+  std::chrono::milliseconds settleLimit_;
   SceneManager scenes_;
   std::unique_ptr<Services> services_;
 };

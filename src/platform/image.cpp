@@ -68,8 +68,21 @@ bool looksLikeImage(std::span<const uint8_t> bytes) {
          startsWith(bytes, {0xFF, 0xD8, 0xFF});
 }
 
-std::optional<Image> decodeImage(std::span<const uint8_t> bytes) {
+std::optional<ImageSize> readImageHeaderSize(std::span<const uint8_t> bytes) {
   if (!looksLikeImage(bytes) || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+    return std::nullopt;
+  return ImageSize{w, h};
+}
+
+std::optional<Image> decodeImage(std::span<const uint8_t> bytes, int maxSide) {
+  if (!looksLikeImage(bytes) || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+  if (maxSide > 0) {
+    // A small file may claim a huge picture; its header decides before any pixel is made.
+    auto size = readImageHeaderSize(bytes);
+    if (!size || size->width > maxSide || size->height > maxSide) return std::nullopt;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

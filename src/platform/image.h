@@ -26,8 +26,15 @@ struct Image {
 
 Image makeImage(int width, int height, Pixel fill = {});
 
-// Accepts PNG and JPEG only; any other input (or a broken file) gives nullopt.
-std::optional<Image> decodeImage(std::span<const uint8_t> bytes);
+struct ImageSize {
+  int width = 0, height = 0;
+};
+// The size a PNG or JPEG header claims, read without decoding; nullopt for anything else.
+std::optional<ImageSize> readImageHeaderSize(std::span<const uint8_t> bytes);
+
+// Accepts PNG and JPEG only; any other input (or a broken file) gives nullopt. With `maxSide`
+// above 0, a picture whose header claims a longer side is refused before it is decoded.
+std::optional<Image> decodeImage(std::span<const uint8_t> bytes, int maxSide = 0);
 bool looksLikeImage(std::span<const uint8_t> bytes);
 
 // Both return an empty vector for an empty image.

@@ -337,4 +337,14 @@ void Resources::registerGenerated(std::string folderOrPath, PictureRef picture) 
   cache_[std::move(key)] = std::move(picture);
 }
 
+PictureRef pictureFromImage(Image image, std::string name) {
+  if (image.empty()) return nullptr;
+  auto picture = std::make_shared<Picture>();
+  picture->name = std::move(name);
+  picture->width = image.width;
+  picture->height = image.height;
+  picture->pixels = std::make_shared<const Image>(std::move(image));
+  return picture;
+}
+
 }  // namespace platform

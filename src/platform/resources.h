@@ -8,18 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/image.h"
+
 namespace platform {
 
-// An image the renderer can draw. Only its size is read here; decoding is the renderer's job.
+// An image the renderer can draw. A file picture is only sized here and decoded by the
+// renderer; a picture made from pixels (a downloaded avatar, a picked preview) carries them.
 struct Picture {
   std::string name;              // file stem: "ace" for Cards/ace.png
   std::filesystem::path source;  // empty for a generated picture
   int width = 0;
   int height = 0;
+  // The pixels of a picture made at run time from an image; null for a file picture.
+  std::shared_ptr<const Image> pixels;
   // The renderer's texture, made on first use and kept with the picture.
   mutable std::shared_ptr<void> texture;
 };
 using PictureRef = std::shared_ptr<const Picture>;
+
+// A picture drawn from `image`'s pixels, sized like it. Null for an empty image.
+PictureRef pictureFromImage(Image image, std::string name);
 
 // Natural order for file names: digit runs compare by value ("frame2" < "frame10"), letters
 // without case. Names still equal then put fewer leading zeros first ("a1" < "a01"), then

@@ -13,6 +13,7 @@ class Input;
 class TextMetrics;
 class SceneManager;
 class TriggerLog;
+class ImagePicker;
 struct FrameTime;
 
 // Asks the program to end after the current frame (the lobby's back key).
@@ -39,7 +40,11 @@ struct Services {
   SceneManager& scenes;
   const FrameTime& time;
   AppControl& app;
+  ImagePicker& picker;
   std::string deviceId;
+  // The game server's base address, ending in "/" ("http://127.0.0.1:41234/"); empty when
+  // the game plays offline, and then nothing is sent.
+  std::string serverBase;
 };
 
 }  // namespace platform

@@ -10,12 +10,24 @@
 #include "platform/fake_transport.h"
 #include "platform/null_sound.h"
 #include "platform/settings_store.h"
+#include "temp_dir.h"
 
 namespace testing_support {
 
 // An engine made of doubles: settings in memory, a silent sound backend that records what
-// played, a fake HTTP transport, the shipped assets, the virtual clock.
+// played, a fake HTTP transport, the shipped assets, the virtual clock. The game server is
+// kTestServerBase (answered by the fake transport) unless a test restarts with another base;
+// the picker writes into a fresh temporary folder.
 class EngineFixture : public ::testing::Test {
+ public:
+  static constexpr const char* kTestServerBase = "http://game.test/";
+
+  TempDir pickerDir;
+
+ private:
+  // Declared before the engine, which is made from it.
+  std::string serverBase_ = kTestServerBase;
+
  public:
   platform::FakeTransport* transport = nullptr;        // owned by the engine
   platform::NullSoundBackend* soundBackend = nullptr;  // owned by the engine
@@ -33,6 +45,13 @@ class EngineFixture : public ::testing::Test {
   void useAssets(const std::filesystem::path& assetsDir) {
     engine.reset();
     engine = makeEngine(assetsDir);
+  }
+
+  // Starts over with an engine whose game server is `serverBase` (empty: offline).
+  void useServerBase(std::string serverBase) {
+    engine.reset();
+    serverBase_ = std::move(serverBase);
+    engine = makeEngine();
   }
 
   // Loads an empty scene whose contents the test builds.
@@ -61,6 +80,8 @@ class EngineFixture : public ::testing::Test {
     parts.soundDir = SLOTS_SOUND_DIR;
     parts.generatedAssetsDir = SLOTS_GENERATED_DIR;
     parts.deviceId = "test-device";
+    parts.serverBase = serverBase_;
+    parts.pickerDir = pickerDir.path();
     parts.seed = 1;
     return std::make_unique<platform::Engine>(std::move(parts));
   }
