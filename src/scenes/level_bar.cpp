@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "features/experience.h"
+#include "online/ranking_controller.h"
 #include "platform/node.h"
 #include "platform/prefab.h"
 #include "platform/scene.h"
@@ -120,7 +121,10 @@ void buildLevelBar(Node& topBar, Node& mainGame, SlotMachine& m, const MachineDa
   if (auto it = data.sounds.find("levelUp"); it != data.sounds.end() && !it->second.empty())
     jingle = services.sound.clip(it->second.front());
   experience.fxLVUP = &mainGame.instantiate(levelUpTemplate(&badge.node(), jingle));
-  // No ranking server yet: rankingUpdate stays unset and nothing is posted.
+  // Every refresh tells the leaderboard the new numbers, when the scene has one.
+  experience.rankingUpdate = [] {
+    if (RankingController::Instance) RankingController::Instance->GetData("update");
+  };
 
   m.levelUpdate = [&experience](double exp) { experience.LevelUpdate(gainOf(exp)); };
 }

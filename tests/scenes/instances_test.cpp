@@ -9,6 +9,7 @@
 #include "features/experience.h"
 #include "features/poker_controller.h"
 #include "features/wheel_controller.h"
+#include "online/ranking_controller.h"
 #include "platform/component.h"
 #include "platform/node.h"
 #include "scenes/scenes.h"
@@ -46,6 +47,7 @@ TEST_F(Instances, NoControllerIsReachableOnceItsSceneIsBeingTornDown) {
       {"PokerController", [] { return game::PokerController::Instance; }},
       {"Experience", [] { return game::Experience::Instance; }},
       {"FairyController", [] { return game::FairyController::Instance; }},
+      {"RankingController", [] { return game::RankingController::Instance; }},
   };
   game::registerScenes(engine->scenes());
   for (const char* machine : {"Game", "Game3"}) {
