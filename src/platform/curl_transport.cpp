@@ -17,10 +17,17 @@ void initCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// A server that keeps sending is cut off past the body limit (curl then fails the transfer),
+// so a broken or hostile answer never fills the memory.
 size_t appendBody(char* data, size_t size, size_t count, void* context) {
-  static_cast<std::string*>(context)->append(data, size * count);
+  auto* body = static_cast<std::string*>(context);
+  if (body->size() + size * count > kMaxHttpBodyBytes) return 0;
+  body->append(data, size * count);
   return size * count;
 }
+
+// An unreachable server is given up on quickly; the total time-out covers slow answers.
+constexpr long kConnectTimeoutMs = 3000;
 
 int checkAbort(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(context)->load() ? 1 : 0;
@@ -92,7 +99,7 @@ HttpResult CurlTransport::perform(const HttpRequestSpec& req, std::chrono::milli
   // Signals are unsafe with worker threads; time-outs then rely on curl's own timers.
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, kConnectTimeoutMs));
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);

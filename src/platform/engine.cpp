@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include <iostream>
 #include <stdexcept>
 
 namespace platform {
@@ -37,10 +38,17 @@ Engine::Engine(EngineParts parts)
 Engine::~Engine() {
   // Components may still use services while they are torn down.
   scenes_.unload();
+  // Actions of requests that finished (a paid jackpot claim) still find every service alive.
+  http_->shutdown();
 }
 
 void Engine::run(float dt) {
   http_->poll();
+  for (const InputEvent& e : input_.events()) {
+    if (e.kind != InputEvent::Kind::FileDrop) continue;
+    // Nobody to tell on screen: the picker's failure goes to stderr.
+    if (!picker_.choose(e.text)) std::cerr << "slots: dropped file not used: " << picker_.lastError() << '\n';
+  }
   if (Scene* s = scenes_.current(); s && beforeStep) beforeStep(*s);
   scenes_.step(dt);
   input_.beginFrame();
@@ -55,6 +63,8 @@ void Engine::frame(float dt) {
 
 void Engine::virtualFrame() {
   clock_.step();
+  // A stalled transfer is left to its own time-out; the frame goes on after the limit.
+  if (settleNetwork_) (void)http_->settle(settleLimit_);
   run(time_.delta);
 }
 

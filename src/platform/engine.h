@@ -48,7 +48,8 @@ struct EngineParts {
 };
 
 // Owns the services that outlive scenes and runs frames: HTTP results are published first,
-// then the scene steps, then the frame's input is dropped.
+// files dropped on the window go to the image picker, then the scene steps, then the frame's
+// input is dropped.
 class Engine {
  public:
   explicit Engine(EngineParts parts);

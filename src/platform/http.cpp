@@ -14,21 +14,31 @@ HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport, std::chrono::mi
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
-HttpClient::~HttpClient() {
+HttpClient::~HttpClient() { shutdown(); }
+
+void HttpClient::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopping_ = true;
+    wake_.notify_all();
+    idle_.wait_for(lock, shutdownGrace_, [this] { return running_ == 0; });
   }
   transport_->abort();
-  wake_.notify_all();
   for (auto& worker : workers_) worker.join();
 
   // Workers are gone, so the remaining state is ours alone.
   for (auto& finished : finished_) publish(finished);
+  finished_.clear();
+  std::erase_if(doneActions_, [](const DoneAction& a) { return !a.request->done(); });
   for (auto& request : queue_) {
     Finished cancelled{request, {0, "", "cancelled"}, std::nullopt};
     publish(cancelled);
   }
+  queue_.clear();
+  unpublished_ = 0;
+  runDoneActions();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url) {
@@ -65,6 +75,37 @@ void HttpClient::poll() {
     unpublished_ -= ready.size();
   }
   for (auto& finished : ready) publish(finished);
+  if (!ready.empty()) runDoneActions();
+}
+
+void HttpClient::whenDone(std::shared_ptr<HttpRequest> request,
+                          std::function<void(const HttpRequest&)> action) {
+  if (!request || !action) return;
+  if (request->done()) {
+    action(*request);
+    return;
+  }
+  doneActions_.push_back({std::move(request), std::move(action)});
+}
+
+void HttpClient::runDoneActions() {
+  // Taken out first: an action may itself call whenDone.
+  std::vector<DoneAction> due;
+  for (auto it = doneActions_.begin(); it != doneActions_.end();) {
+    if (it->request->done()) {
+      due.push_back(std::move(*it));
+      it = doneActions_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& d : due) d.action(*d.request);
+}
+
+bool HttpClient::settle(std::chrono::milliseconds limit) {
+  const bool idle = waitIdleForTests(limit);
+  poll();
+  return idle;
 }
 
 std::vector<HttpRequestSpec> HttpClient::takeSentLog() {
@@ -117,12 +158,16 @@ HttpClient::Finished HttpClient::run(std::shared_ptr<HttpRequest> request) {
   if (!result.error.empty()) {
     // A broken transfer may have delivered part of a body; never pass it on.
     result.body.clear();
+  } else if (result.body.size() > kMaxBodyBytes) {
+    // Checked here too, so every transport is held to the same bound.
+    result.body.clear();
+    result.error = "answer too large";
   } else if (result.status >= 400) {
     result.error = "HTTP " + std::to_string(result.status);
   } else {
     // Decoding here keeps the frame thread free of image work.
     const auto* bytes = reinterpret_cast<const uint8_t*>(result.body.data());
-    finished.picture = decodeImage(std::span(bytes, result.body.size()));
+    finished.picture = decodeImage(std::span(bytes, result.body.size()), kMaxPictureSide);
   }
   return finished;
 }

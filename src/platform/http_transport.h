@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace platform {
+
+// The largest answer body the game accepts; a transport may stop reading beyond it.
+inline constexpr std::size_t kMaxHttpBodyBytes = 2u << 20;
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 

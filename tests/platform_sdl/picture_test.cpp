@@ -157,6 +157,20 @@ TEST_F(PictureTest, GeneratedPictureDrawsTheGivenPixels) {
   EXPECT_TRUE(near(render(list).pixelAt(30, 30), kGreen));
 }
 
+TEST_F(PictureTest, PictureFromImageDrawsItsOwnPixels) {
+  // The quarters, drawn at twice their size: each quarter lands where it belongs.
+  PictureRef p = pictureFromImage(quarters(40, 20), "avatar");
+  ASSERT_TRUE(p);
+  DrawList list;
+  list.commands = {picture(p, {100, 100, 80, 40})};
+  const Image image = render(list);
+  EXPECT_TRUE(near(image.pixelAt(110, 110), kRed)) << str(image.pixelAt(110, 110));
+  EXPECT_TRUE(near(image.pixelAt(170, 110), kBlue));
+  EXPECT_TRUE(near(image.pixelAt(110, 130), kGreen));
+  EXPECT_TRUE(near(image.pixelAt(170, 130), kWhite));
+  EXPECT_EQ(renderer().stats().fileLoads, 0);
+}
+
 TEST_F(PictureTest, MissingFileDrawsNothingAndIsNotRetried) {
   auto missing = pictureAt(dir_.path() / "gone.png", 8, 8);
   DrawList list;

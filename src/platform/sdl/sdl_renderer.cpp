@@ -173,7 +173,12 @@ struct SdlRenderer::Impl {
     auto e = std::make_shared<PictureTextures>();
     e->owner = alive;
     e->svg = isSvg(picture.source);
-    if (previous && previous->pixels) {
+    if (picture.pixels) {
+      // A picture made from pixels (pictureFromImage) draws them; it has no file to read.
+      e->svg = false;
+      e->native = textureFromImage(r, *picture.pixels);
+      e->failed = !e->native;
+    } else if (previous && previous->pixels) {
       e->pixels = previous->pixels;
       e->native = textureFromImage(r, *e->pixels);
     }
