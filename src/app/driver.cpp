@@ -115,6 +115,15 @@ bool Driver::run(const Command& c, std::string& error) {
     engine_.random().seed(seed);
     return true;
   }
+  if (v == "pick") {
+    // The picker's answer, as if the player had chosen the file in the gallery.
+    if (!engine_.picker().choose(arg)) {
+      error = "cannot pick '" + arg + "': " + engine_.picker().lastError();
+      return false;
+    }
+    engine_.virtualFrame();
+    return true;
+  }
   if (v == "shot") {
     if (!shot_) {
       error = "screenshots are not available";

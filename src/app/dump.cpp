@@ -56,6 +56,12 @@ Json dumpState(platform::Engine& engine) {
     requests.push_back({{"url", r.url}, {"fields", std::move(fields)}});
   }
   out["requests"] = std::move(requests);
+  // Merged into what the scene's online parts reported under the same key (the jackpot's pool).
+  const std::string& base = engine.services().serverBase;
+  Json& online = out["online"];
+  if (!online.is_object()) online = Json::object();
+  online.update(Json{{"server", base.empty() ? std::string("offline") : base},
+                     {"inFlight", engine.http().pending()}});
   return out;
 }
 

@@ -23,6 +23,9 @@
 #include "platform/ui/draw_list_builder.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
+#include "server/game_server.h"
+#include "server/local_server.h"
+#include "server/server_config.h"
 
 namespace app {
 
@@ -40,8 +43,21 @@ std::unique_ptr<platform::HttpTransport> offlineTransport() {
   });
 }
 
+std::filesystem::path assetsDir() { return fromEnv("SLOTS_ASSETS", SLOTS_ASSETS_DIR); }
+
+// The game server of this process, serving the shipped machines from the data folder; null
+// (with the reason in `error`) when it cannot start.
+std::unique_ptr<server::GameServer> startEmbeddedServer(const std::filesystem::path& dataDir,
+                                                        std::string& error) {
+  std::vector<std::string> games = server::gameIdsFromMachineFiles(assetsDir() / "machines", error);
+  if (!error.empty()) return nullptr;
+  return server::startLocalServer(dataDir, std::move(games), error);
+}
+
+// `serverBase` empty: offline, every request fails without leaving the machine.
 std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesystem::path& dataDir,
-                                             std::unique_ptr<platform::SettingsStore> settings) {
+                                             std::unique_ptr<platform::SettingsStore> settings,
+                                             std::string serverBase) {
   platform::EngineParts parts;
   parts.settings = settings ? std::move(settings) : std::make_unique<platform::FileSettingsStore>(dataDir);
   if (o.headless) {
@@ -53,9 +69,13 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesy
       return std::make_unique<platform::SdlSoundBackend>();
     };
   }
-  parts.transport = o.offline ? offlineTransport() : std::make_unique<platform::CurlTransport>();
+  parts.transport = serverBase.empty() ? offlineTransport() : std::make_unique<platform::CurlTransport>();
+  parts.serverBase = std::move(serverBase);
+  parts.pickerDir = dataDir;
+  // On the virtual clock the network must look instantaneous, or a script's waits race it.
+  parts.settleNetwork = o.headless;
   parts.text = std::make_unique<platform::SdlTextMetrics>();
-  parts.assetsDir = fromEnv("SLOTS_ASSETS", SLOTS_ASSETS_DIR);
+  parts.assetsDir = assetsDir();
   parts.soundDir = fromEnv("SLOTS_SOUNDS", SLOTS_SOUND_DIR);
   parts.generatedAssetsDir = fromEnv("SLOTS_GENERATED", SLOTS_GENERATED_DIR);
   parts.deviceId = platform::deviceIdentifier(dataDir);
@@ -144,9 +164,23 @@ int runWindowed(const Options& o, platform::Engine& engine, std::ostream& err) {
 
 }  // namespace
 
-Game::Game(const Options& o, std::unique_ptr<platform::SettingsStore> settings) {
+Game::Game(const Options& o, std::unique_ptr<platform::SettingsStore> settings, std::ostream& err) {
   const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : platform::defaultDataDir();
-  engine_ = makeEngine(o, dataDir, std::move(settings));
+  std::string serverBase;
+  if (o.server) {
+    serverBase = *o.server;
+  } else if (!o.offline) {
+    std::string error;
+    server_ = startEmbeddedServer(dataDir, error);
+    if (server_) {
+      serverBase = server_->baseUrl();
+      if (!serverBase.ends_with('/')) serverBase += '/';
+    } else {
+      err << "slots: playing offline: " << (error.empty() ? "the game server did not start" : error)
+          << '\n';
+    }
+  }
+  engine_ = makeEngine(o, dataDir, std::move(settings), std::move(serverBase));
   game::registerScenes(engine_->scenes());
   engine_->beforeStep = [this](platform::Scene& s) { ui_.handle(s, engine_->input()); };
   engine_->scenes().onLoaded = [this](platform::Scene&) { ui_.reset(); };
@@ -154,9 +188,12 @@ Game::Game(const Options& o, std::unique_ptr<platform::SettingsStore> settings) 
   if (!engine_->scenes().loadNow(first)) throw std::runtime_error("no scene named '" + first + "'");
 }
 
+// Members go in reverse: the UI, then the engine (its last requests finish), then the server.
+Game::~Game() = default;
+
 int runGame(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   try {
-    Game game(o);
+    Game game(o, nullptr, err);
     return o.headless ? runHeadless(o, game.engine(), game.ui(), in, out, err)
                       : runWindowed(o, game.engine(), err);
   } catch (const std::exception& e) {

@@ -1,30 +1,43 @@
 #pragma once
 
-#include <iosfwd>
+#include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/ui/ui_system.h"
 
+namespace server {
+class GameServer;
+}
+
 namespace app {
 
 // The game as the program builds it: the engine the options ask for (settings in the data
 // folder, the seed, offline or online, headless or with sound), every scene registered,
-// input routed to the UI and the first scene loaded. Tests that play the game in this
+// input routed to the UI and the first scene loaded. With neither --server nor --offline it
+// runs the game server in this process and talks to it over loopback; when that server cannot
+// start it says so in one line on `err` and plays offline. Tests that play the game in this
 // process build the same one, so a script of theirs replays the same in the program.
 class Game {
  public:
   // Throws std::exception with a one-line reason when the game cannot start. `settings`,
   // when given, keeps the player's settings in place of the file in the data folder, so a
   // test can watch every save.
-  explicit Game(const Options& options, std::unique_ptr<platform::SettingsStore> settings = nullptr);
+  explicit Game(const Options& options, std::unique_ptr<platform::SettingsStore> settings = nullptr,
+                std::ostream& err = std::cerr);
+  ~Game();
 
   platform::Engine& engine() { return *engine_; }
   platform::ui::UiSystem& ui() { return ui_; }
+  // The base address the game talks to, ending in "/"; empty when offline.
+  const std::string& serverBase() const { return engine_->services().serverBase; }
 
  private:
+  // Before the engine, so it stops only after the engine's last request has finished.
+  std::unique_ptr<server::GameServer> server_;
   std::unique_ptr<platform::Engine> engine_;
   platform::ui::UiSystem ui_;  // after the engine: torn down while the scene still lives
 };

@@ -22,6 +22,15 @@ bool parseSeed(const std::string& text, uint64_t& seed) {
   return e == std::errc() && p == text.data() + text.size() && !text.empty();
 }
 
+// The server's base address, ending in "/" as every request URL is the base plus a file name.
+bool parseServerBase(std::string& url) {
+  const bool http = url.starts_with("http://") && url.size() > 7;
+  const bool https = url.starts_with("https://") && url.size() > 8;
+  if (!http && !https) return false;
+  if (!url.ends_with('/')) url += '/';
+  return true;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -58,7 +67,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                a == "--scene" || a == "--seed" || a == "--size") {
       if (!value(v)) return out;
       if (a == "--data-dir") o.dataDir = v;
-      if (a == "--server") o.server = v;
+      if (a == "--server") {
+        if (!parseServerBase(v)) {
+          out.error = "--server takes an http:// or https:// address, not '" + v + "'";
+          return out;
+        }
+        o.server = v;
+      }
       if (a == "--script") o.scriptFile = v;
       if (a == "--do") o.doCommands = v;
       if (a == "--scene") o.scene = v;

@@ -11,6 +11,8 @@ namespace app {
 struct Options {
   std::optional<std::string> dataDir;
   std::optional<uint64_t> seed;
+  // The game server's base address, checked to be http(s):// and ending in "/". Neither it
+  // nor offline: the game runs its own server in-process.
   std::optional<std::string> server;
   bool offline = false;
   int width = 1280;

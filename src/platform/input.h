@@ -11,12 +11,14 @@ enum class Key { Unknown, Escape, Space, Enter, Backspace, Left, Right, Up, Down
 
 // One input event in canvas pixels. Touch arrives as the pointer.
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Text };
+  // FileDrop: a file dropped on the window, its path in `text` (the engine hands it to the
+  // image picker).
+  enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Text, FileDrop };
   Kind kind = Kind::PointerMove;
   Vec2 position;        // pointer events
   float wheel = 0;      // Wheel: positive scrolls content up (towards its start)
   Key key = Key::Unknown;
-  std::string text;     // Text: UTF-8
+  std::string text;     // Text: UTF-8; FileDrop: the file's path
 };
 
 // The frame's input: the events that arrived since the last frame and what is held.

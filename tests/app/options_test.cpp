@@ -30,9 +30,35 @@ TEST(Options, RejectsWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad{
       {"--seed"},          {"--seed", "-1"},         {"--seed", "12x"},
       {"--size", "800"},   {"--size", "10x10"},      {"--size", "800x600x2"},
-      {"--wat"},           {"--server", "u", "--offline"},
+      {"--wat"},           {"--server", "http://u", "--offline"},
       {"--script", "f", "--do", "dump"}};
   for (auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
+}
+
+TEST(Options, ServerTakesAnHttpBaseAndEndsItWithASlash) {
+  struct Case {
+    const char* given;
+    const char* base;  // null: refused
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
+      {"http://slots.example/", "http://slots.example/"},
+      {"https://slots.example/game", "https://slots.example/game/"},
+      {"ftp://slots.example/", nullptr},
+      {"slots.example", nullptr},
+      {"http://", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"HTTP//x", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto p = parseOptions({"--server", c.given});
+    if (c.base) {
+      EXPECT_EQ(p.error, "") << c.given;
+      EXPECT_EQ(p.options.server, c.base) << c.given;
+    } else {
+      EXPECT_NE(p.error.find("--server"), std::string::npos) << c.given << ": " << p.error;
+    }
+  }
 }
 
 struct CommandCase {

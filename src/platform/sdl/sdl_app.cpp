@@ -110,6 +110,8 @@ std::unique_ptr<SdlApp> SdlApp::create(const WindowOptions& options, std::string
   if (initResult != 0) return fail("SDL video");
   app->sdl_->videoReady = true;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // A picture dropped on the window is the desktop's way to pick an avatar.
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 
   Handles& h = *app->sdl_;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -235,6 +237,15 @@ std::vector<InputEvent> SdlApp::pollEvents() {
         InputEvent e;
         e.kind = InputEvent::Kind::Text;
         e.text = ev.text.text;
+        out.push_back(std::move(e));
+        break;
+      }
+      case SDL_DROPFILE: {
+        if (!ev.drop.file) break;
+        InputEvent e;
+        e.kind = InputEvent::Kind::FileDrop;
+        e.text = ev.drop.file;
+        SDL_free(ev.drop.file);
         out.push_back(std::move(e));
         break;
       }

@@ -236,6 +236,7 @@ void UiSystem::handle(Scene& scene, const InputEvent& e) {
       if (TextInput* in = focused()) in->insertText(e.text);
       break;
     case InputEvent::Kind::KeyUp:
+    case InputEvent::Kind::FileDrop:  // the engine's picker takes dropped files
       break;
   }
 }
