@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "platform/fake_transport.h"
+#include "platform/image.h"
+#include "platform/null_sound.h"
 #include "platform/node.h"
 #include "platform/settings_store.h"
 #include "support/engine_fixture.h"
@@ -70,6 +73,58 @@ TEST_F(EngineTest, TheFrameInputIsDroppedAfterTheFrame) {
   EXPECT_TRUE(sawEscape);
   frame();
   EXPECT_FALSE(sawEscape);
+}
+
+TEST_F(EngineTest, AFileDroppedOnTheWindowGoesToThePicker) {
+  emptyScene();
+  std::vector<std::string> selected;
+  services().picker.imageSelected.add([&](const std::string& path) { selected.push_back(path); });
+  TempDir files;
+  const auto png = platform::encodePng(platform::makeImage(6, 4, {1, 2, 3, 255}));
+  const auto file = files.write("me.png", std::string(png.begin(), png.end()));
+  engine->input().push({platform::InputEvent::Kind::FileDrop, {}, 0, platform::Key::Unknown, file.string()});
+  frame();
+  EXPECT_EQ(selected, (std::vector<std::string>{services().picker.pickedFile().string()}));
+  EXPECT_EQ(services().picker.pickedFile().parent_path(), pickerDir.path());
+  // The same file is not picked again by later frames, and a bad drop is only reported.
+  engine->input().push({platform::InputEvent::Kind::FileDrop, {}, 0, platform::Key::Unknown, "no/such.png"});
+  frame();
+  frame();
+  EXPECT_EQ(selected.size(), 1u);
+}
+
+TEST_F(EngineTest, ServicesCarryTheServerBaseAndAnEmptyOneWhenOffline) {
+  EXPECT_EQ(services().serverBase, kTestServerBase);
+  useServerBase("");
+  EXPECT_EQ(services().serverBase, "");
+}
+
+// An engine on the virtual clock whose transport answers only after real time has passed.
+std::unique_ptr<platform::Engine> settledEngine(std::chrono::milliseconds answerAfter) {
+  platform::EngineParts parts;
+  parts.settings = std::make_unique<platform::MemorySettingsStore>();
+  parts.transport = std::make_unique<platform::FakeTransport>([answerAfter](const platform::HttpRequestSpec&) {
+    std::this_thread::sleep_for(answerAfter);
+    return platform::HttpResult{200, "pool", ""};
+  });
+  parts.soundBackend = [](const platform::FrameTime& t) {
+    return std::make_unique<platform::NullSoundBackend>(t);
+  };
+  parts.settleNetwork = true;
+  return std::make_unique<platform::Engine>(std::move(parts));
+}
+
+TEST(EngineSettledNetwork, ARequestToASlowServerIsPublishedWithinOneVirtualFrame) {
+  auto engine = settledEngine(std::chrono::milliseconds(150));
+  engine->scenes().registerScene("Test", [](platform::Scene&) {});
+  engine->scenes().loadNow("Test");
+  auto first = engine->http().get("http://game.test/jackpot.php");
+  auto second = engine->http().get("http://game.test/Control.php");
+  engine->virtualFrame();
+  EXPECT_TRUE(first->done());
+  EXPECT_TRUE(second->done());
+  EXPECT_EQ(second->body(), "pool");
+  EXPECT_EQ(engine->http().pending(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -130,6 +133,76 @@ TEST_F(HttpClientTest, SentLogAndTransportSeeTheSameRequests) {
     EXPECT_NE(std::find(received.begin(), received.end(), req), received.end()) << req.url;
 }
 
+TEST_F(HttpClientTest, AnswersAndPicturesBeyondTheirLimitsAreRefused) {
+  fake->setResponse("fake://huge", {200, std::string(HttpClient::kMaxBodyBytes + 1, 'x'), ""});
+  fake->setResponse("fake://limit", {200, std::string(HttpClient::kMaxBodyBytes, 'x'), ""});
+  // A small PNG whose header claims 5000 px: never decoded into 100 MB of pixels.
+  auto png = encodePng(makeImage(4, 4, {1, 2, 3, 255}));
+  png[18] = 5000 >> 8;
+  png[19] = 5000 & 0xFF;
+  fake->setResponse("fake://vast-picture", {200, std::string(png.begin(), png.end()), ""});
+
+  auto huge = client->get("fake://huge");
+  auto limit = client->get("fake://limit");
+  auto vast = client->get("fake://vast-picture");
+  for (auto* r : {huge.get(), limit.get(), vast.get()}) ASSERT_TRUE(pollUntilDone(*client, *r));
+  EXPECT_FALSE(huge->ok());
+  EXPECT_EQ(huge->error(), "answer too large");
+  EXPECT_TRUE(huge->body().empty());
+  EXPECT_TRUE(limit->ok());
+  EXPECT_TRUE(vast->ok());
+  EXPECT_FALSE(vast->picture());
+}
+
+TEST_F(HttpClientTest, WhenDoneRunsOnceThePublishingPollOrAtOnceWhenAlreadyDone) {
+  fake->setResponse("fake://claim", {200, "500", ""});
+  std::vector<std::string> seen;
+  auto request = client->postForm("fake://claim", {{"isJackpot", "True"}});
+  client->whenDone(request, [&](const HttpRequest& r) { seen.push_back("first " + r.body()); });
+  client->whenDone(request, [&](const HttpRequest& r) { seen.push_back("second " + r.body()); });
+  ASSERT_TRUE(client->waitIdleForTests(5s));
+  EXPECT_TRUE(seen.empty());  // finished on the worker, not yet published
+
+  client->poll();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first 500", "second 500"}));
+  client->poll();
+  EXPECT_EQ(seen.size(), 2u);  // each runs once
+
+  client->whenDone(request, [&](const HttpRequest& r) { seen.push_back("late " + r.body()); });
+  EXPECT_EQ(seen.back(), "late 500");
+}
+
+TEST_F(HttpClientTest, WhenDoneOutlivesWhoeverStartedTheRequest) {
+  fake->setResponse("fake://claim", {200, "700", ""});
+  long paid = 0;
+  {
+    // The starter (a scene's component) keeps nothing: only the client holds the request.
+    auto request = client->postForm("fake://claim", {});
+    client->whenDone(std::move(request), [&](const HttpRequest& r) { paid += std::stol(r.body()); });
+  }
+  ASSERT_TRUE(client->waitIdleForTests(5s));
+  client->poll();
+  EXPECT_EQ(paid, 700);
+}
+
+TEST_F(HttpClientTest, AnActionMayWaitOnAnotherRequest) {
+  fake->setResponse("fake://a", {200, "a", ""});
+  fake->setResponse("fake://b", {200, "b", ""});
+  std::string order;
+  auto a = client->get("fake://a");
+  client->whenDone(a, [&](const HttpRequest&) {
+    order += "a";
+    client->whenDone(client->get("fake://b"), [&](const HttpRequest&) { order += "b"; });
+  });
+  ASSERT_TRUE(pollUntilDone(*client, *a));
+  EXPECT_EQ(order, "a");
+  for (int i = 0; i < 1000 && order.size() < 2; ++i) {
+    ASSERT_TRUE(client->waitIdleForTests(5s));
+    client->poll();
+  }
+  EXPECT_EQ(order, "ab");
+}
+
 // Blocks every transfer until abort(), like a stalled server would.
 class StalledTransport : public HttpTransport {
  public:
@@ -160,6 +233,7 @@ TEST(HttpClientShutdown, DestructorAbortsRunningAndCancelsQueuedRequests) {
   auto transport = std::make_unique<StalledTransport>();
   StalledTransport* stalled = transport.get();
   auto client = std::make_unique<HttpClient>(std::move(transport), 10s, 1);
+  client->setShutdownGrace(0ms);
   auto running = client->get("fake://slow");
   auto queued = client->get("fake://queued");
   ASSERT_TRUE(stalled->waitEntered());
@@ -170,6 +244,90 @@ TEST(HttpClientShutdown, DestructorAbortsRunningAndCancelsQueuedRequests) {
   EXPECT_EQ(running->error(), "aborted");
   EXPECT_TRUE(queued->done());
   EXPECT_EQ(queued->error(), "cancelled");
+}
+
+TEST(HttpClientShutdown, ActionsOfFinishedRequestsRunAndThoseNeverSentAreDropped) {
+  // One worker held on a first request, so a second one stays queued.
+  auto transport = std::make_unique<StalledTransport>();
+  StalledTransport* stalled = transport.get();
+  auto client = std::make_unique<HttpClient>(std::move(transport), 10s, 1);
+  client->setShutdownGrace(0ms);
+  std::vector<std::string> ran;
+  auto running = client->get("fake://slow");
+  client->whenDone(running, [&](const HttpRequest& r) { ran.push_back("running: " + r.error()); });
+  client->whenDone(client->get("fake://queued"), [&](const HttpRequest&) { ran.push_back("queued"); });
+  ASSERT_TRUE(stalled->waitEntered());
+  client.reset();
+  // The transfer under way ended (aborted) and its action ran; the queued one never left.
+  EXPECT_EQ(ran, (std::vector<std::string>{"running: aborted"}));
+}
+
+TEST(HttpClientShutdown, AnAnswerThatArrivedButWasNeverPublishedStillRunsItsAction) {
+  auto transport = std::make_unique<FakeTransport>();
+  transport->setResponse("fake://claim", {200, "1200", ""});
+  auto client = std::make_unique<HttpClient>(std::move(transport));
+  long paid = 0;
+  client->whenDone(client->postForm("fake://claim", {}),
+                   [&](const HttpRequest& r) { paid += r.ok() ? std::stol(r.body()) : 0; });
+  ASSERT_TRUE(client->waitIdleForTests(5s));
+  client->shutdown();  // no poll ever ran: the claim the server paid is still counted
+  EXPECT_EQ(paid, 1200);
+  client.reset();  // a second shutdown does nothing
+  EXPECT_EQ(paid, 1200);
+}
+
+// Answers only once let go, like a server that is slow but answers in the end.
+class SlowTransport : public HttpTransport {
+ public:
+  HttpResult perform(const HttpRequestSpec&, std::chrono::milliseconds) override {
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, 5s, [&] { return released_; });
+    return {200, "late but here", ""};
+  }
+  bool waitEntered() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 5s, [&] { return entered_; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false, released_ = false;
+};
+
+TEST(HttpClientShutdown, ATransferUnderWayIsGivenItsGraceToFinish) {
+  auto transport = std::make_unique<SlowTransport>();
+  SlowTransport* slow = transport.get();
+  auto client = std::make_unique<HttpClient>(std::move(transport), 10s, 1);
+  client->setShutdownGrace(10s);
+  std::string body;
+  client->whenDone(client->get("fake://slow"), [&](const HttpRequest& r) { body = r.body(); });
+  ASSERT_TRUE(slow->waitEntered());
+  std::thread answer([&] { slow->release(); });
+  client.reset();
+  answer.join();
+  EXPECT_EQ(body, "late but here");
+}
+
+TEST(HttpClientSettle, PublishesEverySubmittedRequestInOneCall) {
+  auto transport = std::make_unique<SlowTransport>();
+  SlowTransport* slow = transport.get();
+  HttpClient client(std::move(transport));
+  auto a = client.get("fake://a");
+  auto b = client.get("fake://b");
+  std::thread answer([&] { slow->release(); });
+  EXPECT_TRUE(client.settle(10s));
+  answer.join();
+  EXPECT_TRUE(a->done());
+  EXPECT_TRUE(b->done());
+  EXPECT_EQ(client.pending(), 0u);
 }
 
 }  // namespace

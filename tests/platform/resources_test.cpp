@@ -221,3 +221,17 @@ TEST(ResourcesRoots, AddedRootsAreSearchedAfterTheMainOne) {
   EXPECT_EQ(names(resources.loadAll("Fx")), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(resources.loadAll("Fx")[0]->width, 10);
 }
+
+TEST(PictureFromImage, CarriesThePixelsAndTheirSize) {
+  platform::Image image = platform::makeImage(3, 2, {1, 2, 3, 255});
+  image.setPixel(2, 1, {9, 9, 9, 9});
+  auto picture = platform::pictureFromImage(image, "avatar");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->name, "avatar");
+  EXPECT_EQ(picture->width, 3);
+  EXPECT_EQ(picture->height, 2);
+  EXPECT_TRUE(picture->source.empty());
+  ASSERT_TRUE(picture->pixels);
+  EXPECT_EQ(picture->pixels->rgba, image.rgba);
+  EXPECT_FALSE(platform::pictureFromImage(platform::Image{}, "none"));
+}
