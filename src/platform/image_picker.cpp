@@ -61,6 +61,7 @@ bool ImagePicker::choose(const std::string& path) {
   if (!decoded) return fail("cannot decode " + path);
 
   Image square = cropCentreSquare(*decoded);
+  if (square.width > kMaxPickedSide) square = scaleBilinear(square, kMaxPickedSide, kMaxPickedSide);
   const std::vector<uint8_t> png = encodePng(square);
   const std::filesystem::path out = pickedFile();
   if (png.empty() ||

@@ -19,6 +19,9 @@ class ImagePicker {
   // Files larger than this are refused unread; so are headers claiming a side over kMaxSide.
   static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
   static constexpr int kMaxSide = 8192;
+  // A larger square is scaled down to this side, as a phone picker's crop is: the avatar needs
+  // far less, and the written file stays well inside what the HTTP client reads back.
+  static constexpr int kMaxPickedSide = 512;
 
   // `dataDir` is where the cropped square is written (as kPickedFileName).
   explicit ImagePicker(std::filesystem::path dataDir);
@@ -29,8 +32,8 @@ class ImagePicker {
   void browse();
   bool browsing() const { return browsing_; }
 
-  // The player chose `path`. Ends any browse, then decodes the file, crops its centre square,
-  // writes that as PNG and emits imageLoaded then imageSelected with the written file's path.
+  // The player chose `path`. Ends any browse, then decodes the file, crops its centre square
+  // (scaled down to kMaxPickedSide when larger), writes that as PNG and emits imageLoaded then imageSelected with the written file's path.
   // A file that cannot be read, is too big or cannot be decoded emits nothing and returns
   // false; lastError() then says why.
   [[nodiscard]] bool choose(const std::string& path);

@@ -203,35 +203,39 @@ TEST_F(HttpClientTest, AnActionMayWaitOnAnotherRequest) {
   EXPECT_EQ(order, "ab");
 }
 
-// Blocks every transfer until abort(), like a stalled server would.
-class StalledTransport : public HttpTransport {
+// Holds every transfer until it is let go (a slow server that answers in the end) or aborted
+// (a stalled one the client gives up on).
+class HeldTransport : public HttpTransport {
  public:
   HttpResult perform(const HttpRequestSpec&, std::chrono::milliseconds) override {
     std::unique_lock lock(mutex_);
     entered_ = true;
     changed_.notify_all();
-    if (!changed_.wait_for(lock, 5s, [&] { return aborted_; })) return {200, "never aborted", ""};
-    return {0, "", "aborted"};
+    if (!changed_.wait_for(lock, 5s, [&] { return aborted_ || released_; })) return {200, "never let go", ""};
+    if (aborted_) return {0, "", "aborted"};
+    return {200, "late but here", ""};
   }
-  void abort() override {
-    std::lock_guard lock(mutex_);
-    aborted_ = true;
-    changed_.notify_all();
-  }
+  void abort() override { set(aborted_); }
+  void release() { set(released_); }
   bool waitEntered() {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, 5s, [&] { return entered_; });
   }
 
  private:
+  void set(bool& flag) {
+    std::lock_guard lock(mutex_);
+    flag = true;
+    changed_.notify_all();
+  }
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool entered_ = false, aborted_ = false;
+  bool entered_ = false, aborted_ = false, released_ = false;
 };
 
 TEST(HttpClientShutdown, DestructorAbortsRunningAndCancelsQueuedRequests) {
-  auto transport = std::make_unique<StalledTransport>();
-  StalledTransport* stalled = transport.get();
+  auto transport = std::make_unique<HeldTransport>();
+  HeldTransport* stalled = transport.get();
   auto client = std::make_unique<HttpClient>(std::move(transport), 10s, 1);
   client->setShutdownGrace(0ms);
   auto running = client->get("fake://slow");
@@ -248,8 +252,8 @@ TEST(HttpClientShutdown, DestructorAbortsRunningAndCancelsQueuedRequests) {
 
 TEST(HttpClientShutdown, ActionsOfFinishedRequestsRunAndThoseNeverSentAreDropped) {
   // One worker held on a first request, so a second one stays queued.
-  auto transport = std::make_unique<StalledTransport>();
-  StalledTransport* stalled = transport.get();
+  auto transport = std::make_unique<HeldTransport>();
+  HeldTransport* stalled = transport.get();
   auto client = std::make_unique<HttpClient>(std::move(transport), 10s, 1);
   client->setShutdownGrace(0ms);
   std::vector<std::string> ran;
@@ -276,35 +280,9 @@ TEST(HttpClientShutdown, AnAnswerThatArrivedButWasNeverPublishedStillRunsItsActi
   EXPECT_EQ(paid, 1200);
 }
 
-// Answers only once let go, like a server that is slow but answers in the end.
-class SlowTransport : public HttpTransport {
- public:
-  HttpResult perform(const HttpRequestSpec&, std::chrono::milliseconds) override {
-    std::unique_lock lock(mutex_);
-    entered_ = true;
-    changed_.notify_all();
-    changed_.wait_for(lock, 5s, [&] { return released_; });
-    return {200, "late but here", ""};
-  }
-  bool waitEntered() {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, 5s, [&] { return entered_; });
-  }
-  void release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool entered_ = false, released_ = false;
-};
-
 TEST(HttpClientShutdown, ATransferUnderWayIsGivenItsGraceToFinish) {
-  auto transport = std::make_unique<SlowTransport>();
-  SlowTransport* slow = transport.get();
+  auto transport = std::make_unique<HeldTransport>();
+  HeldTransport* slow = transport.get();
   auto client = std::make_unique<HttpClient>(std::move(transport), 10s, 1);
   client->setShutdownGrace(10s);
   std::string body;
@@ -317,8 +295,8 @@ TEST(HttpClientShutdown, ATransferUnderWayIsGivenItsGraceToFinish) {
 }
 
 TEST(HttpClientSettle, PublishesEverySubmittedRequestInOneCall) {
-  auto transport = std::make_unique<SlowTransport>();
-  SlowTransport* slow = transport.get();
+  auto transport = std::make_unique<HeldTransport>();
+  HeldTransport* slow = transport.get();
   HttpClient client(std::move(transport));
   auto a = client.get("fake://a");
   auto b = client.get("fake://b");

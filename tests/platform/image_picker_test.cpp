@@ -117,6 +117,18 @@ TEST_F(ImagePickerTest, AChosenPictureIsCroppedToItsCentreSquareWrittenAndAnnoun
   EXPECT_FALSE(std::filesystem::exists(picker.pickedFile().string() + ".tmp"));
 }
 
+TEST_F(ImagePickerTest, ALargeSquareIsScaledDownToThePickedSide) {
+  // Left half red, right half blue: the centre square of 1600 x 900 keeps both halves.
+  Image photo = makeImage(1600, 900, {255, 0, 0, 255});
+  for (int y = 0; y < 900; ++y)
+    for (int x = 800; x < 1600; ++x) photo.setPixel(x, y, {0, 0, 255, 255});
+  ASSERT_TRUE(picker.choose(files.write("photo.png", bytesOf(encodePng(photo))).string())) << picker.lastError();
+  ASSERT_EQ(loaded.width, ImagePicker::kMaxPickedSide);
+  ASSERT_EQ(loaded.height, ImagePicker::kMaxPickedSide);
+  EXPECT_EQ(loaded.pixelAt(10, 100), (Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(loaded.pixelAt(ImagePicker::kMaxPickedSide - 10, 100), (Pixel{0, 0, 255, 255}));
+}
+
 TEST_F(ImagePickerTest, AJpegIsAcceptedToo) {
   const auto source = files.write("photo.jpg", bytesOf(encodeJpeg(gradient(20, 16), 95)));
   ASSERT_TRUE(picker.choose(source.string())) << picker.lastError();
