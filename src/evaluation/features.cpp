@@ -94,7 +94,7 @@ bool SlotMachine::BigWinDecision(double lineTotal, bool fiveWilds,
 
 void SlotMachine::FiveWildsStep() {
   if (jackpotEffect) jackpotEffect();
-  if (sendJackpot) sendJackpot(0, true);
+  startSequence(SendJackpot(0, true));
 }
 
 }  // namespace game

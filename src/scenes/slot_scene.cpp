@@ -12,6 +12,8 @@
 #include "platform/sound.h"
 #include "platform/trigger_log.h"
 #include "evaluation/highlight_line.h"
+#include "online/jackpot_answer.h"
+#include "online/jackpot_dump.h"
 #include "platform/ui/button.h"
 #include "platform/ui/line_renderer.h"
 #include "platform/ui/camera.h"
@@ -26,6 +28,7 @@
 #include "scenes/fairy_show.h"
 #include "scenes/feature_panels.h"
 #include "scenes/level_bar.h"
+#include "scenes/ranking_panel.h"
 #include "scenes/risk_panel.h"
 #include "scenes/slot_layout.h"
 #include "scenes/wheel_panel.h"
@@ -215,6 +218,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   m.soundScatter = clips(services.sound, data, "scatter");
   m.soundRandom = clips(services.sound, data, "random");
   machineNode.add<SpinKey>().machine = &m;
+  machineNode.add<JackpotDump>().machine = &m;
   Node& highlights = scene.root().createChild("Highlights");
   m.highlightLine = highlights.instantiate(highlightTemplate()).get<HighlightLine>();
 
@@ -238,7 +242,15 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   platform::SceneManager* scenes = &services.scenes;
   lobby.onClick.add([scenes] { scenes->load("Lobby"); });
   m.moneyLabel = &valueWell(topBar, "MoneyLabel", "BALANCE", {470, 26}, {340, 52});
-  valueWell(topBar, "JackpotLabel", "JACKPOT", {956, 26}).setText("-");
+  // The pool, in the well on the right: one rich-text line that shrinks to fit its box.
+  ui::Label& pool = makeLabel(topBar, "JackpotLabel", jackpotLabelText(0), m.jackpotFontSize);
+  ui::place(pool.node(), ui::Anchor::BottomLeft, {966, 32}, {280, 40});
+  m.labelJackpot = &pool;
+  // The ranking panel's door, between the balance and the pool; it waits while reels roll.
+  ui::Button& rank = makePictureButton(topBar, "RankButton", "art/ui/rank", {48, 48});
+  ui::place(rank.node(), ui::Anchor::BottomLeft, {859, 28}, {48, 48});
+  rank.onClick.add([&m] { m.GetRank(); });
+  m.disableWhenSpin.push_back(&rank.node());
   ui::Label& title = makeLabel(mainGame, "MachineTitle", data.title, 28, palette::kGold);
   ui::place(title.node(), ui::Anchor::TopLeft, {16, -kTopBar - 14}, {270, 40});
 
@@ -298,6 +310,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   buildRiskPanel(canvas, m, table, data);
   buildFairyShow(canvas, m, data);
   buildSpecialOffer(canvas, m);
+  buildRankingPanel(canvas, m, data);
   buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);
 }
 

@@ -10,8 +10,8 @@
 namespace game {
 
 void setFittedText(platform::ui::Label& label, std::string_view text, float fontSize,
-                   const platform::TextMetrics& metrics) {
-  label.setText(text, false);
+                   const platform::TextMetrics& metrics, bool richText) {
+  label.setText(text, richText);
   label.fontSize = fontSize;
   const auto* rect = label.node().get<platform::ui::RectTransform>();
   if (!rect) return;

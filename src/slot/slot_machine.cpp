@@ -24,12 +24,12 @@ SlotMachine::~SlotMachine() {
 void SlotMachine::awake() {
   Instance = this;
   auto& settings = services().settings;
-  money = platform::parseStoredBalance(settings.getString("mm", "6000000"));
+  money = platform::parseStoredBalance(settings.getString("mm", kStartingBalance));
   totalSpin = settings.getInt("totalSpin", 0);
 }
 
 void SlotMachine::start() {
-  if (sendJackpot) sendJackpot(0, false);
+  startSequence(SendJackpot(0, false));
   FindSpecialIndices();
   totalFreeSpins = 0;
   lanes = PayData::lineCount;
@@ -56,6 +56,7 @@ void SlotMachine::lateUpdate(float) {
 void SlotMachine::onDestroy() {
   // Leaving mid-gamble keeps what the gamble stands on; the machine can still pay it here.
   if (inRisk && leaveRisk) leaveRisk();
+  handOverClaims();
   moneyTween_.kill(false);
   bigWinTween_.kill(false);
   // The scene is going: nobody may reach this machine through Instance any more, even

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/animator.h"
@@ -22,6 +23,7 @@
 
 namespace platform {
 class Node;
+class HttpRequest;
 namespace ui {
 class Label;
 class Button;
@@ -56,6 +58,8 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   ~SlotMachine() override;
 
   // ---- money, bet and lines (money_and_bet.cpp) ----
+  // The balance of a player who never stored one, as the settings store reads "mm".
+  static constexpr std::string_view kStartingBalance = "6000000";
   double money = 0;
   int32_t lanes = PayData::lineCount;
   int32_t betIndex = 0;
@@ -272,8 +276,18 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   // ---- side games, progression and online ----
   std::string gameID;
 
+  // ---- progressive jackpot and the ranking panel's door (online/jackpot.cpp) ----
+  double jackpot = 0;  // the pool the server last sent; 0 after a claim was paid
+  platform::ui::Label* labelJackpot = nullptr;
+  float jackpotFontSize = 26;  // the label's size before a long pool shrinks it
+  platform::Node* ranking = nullptr;  // the ranking panel, may be absent
+  // Pays `addjp` coins into this machine's pool, or claims it when `isjp`, and shows the
+  // server's answer; run it on this machine.
+  platform::Sequence SendJackpot(int32_t addjp, bool isjp);
+  void GetRank();
+  void CloseRank();
+
   // Calls out to parts of the scene that may not be there; each is a no-op when unset.
-  std::function<void(double amount, bool isJackpot)> sendJackpot;
   std::function<void(double exp)> levelUpdate;
   std::function<void()> openRisk;   // the card table has just been opened
   std::function<void()> leaveRisk;  // the scene goes while the card table is open
@@ -303,6 +317,10 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
                                 int32_t col);
   platform::Sequence closingSequence(std::vector<Tile*> tiles);
   void continuation(double delay, std::shared_ptr<EvaluationRecord> record);
+  // Claims sent and not yet paid by their sequence: a scene that goes before then hands them
+  // on, so the coins reach the stored balance anyway.
+  std::vector<std::shared_ptr<platform::HttpRequest>> claimsInFlight_;
+  void handOverClaims();
   platform::Tween moneyTween_;
   platform::Tween bigWinTween_;
   platform::SequenceHandle bigWinHandle_;  // the presentation's start or its panel's close

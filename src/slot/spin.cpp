@@ -86,7 +86,7 @@ void SlotMachine::Spin() {
   RandomStateResult();
   DoRoll();
   const auto amount = static_cast<int32_t>(std::trunc(totalBet * kJackpotShare));
-  if (sendJackpot) sendJackpot(amount, false);
+  startSequence(SendJackpot(amount, false));
   if (levelUpdate) levelUpdate(timeCounter > 0 ? static_cast<double>(amount) * 2 : amount);
   if (spinSound) {
     spinSound->setLoop(true);

@@ -207,7 +207,9 @@ TEST_F(Program, ASpinsWinIsGambledOnTheCardTableOfEveryMachine) {
   };
   for (const std::string machine : {"Game", "Game2", "Game3"}) {
     SCOPED_TRACE(machine);
-    std::string spins = "scene " + machine + "; wait 0.5; ";
+    // Seeded once the machine is open, so the spins meet the same draws whatever its start drew.
+    const std::string open = "scene " + machine + "; wait 0.5; seed 1; ";
+    std::string spins = open;
     for (int i = 0; i < 12; ++i) spins += spin;
     // Spins until one whose win can be gambled (a spin that starts free spins ends the script).
     const auto played = fresh(spins).dumps();
@@ -218,7 +220,7 @@ TEST_F(Program, ASpinsWinIsGambledOnTheCardTableOfEveryMachine) {
     ASSERT_LT(k, played.size()) << "no spin of twelve could be gambled";
     const double before = played[k]["machine"]["money"];
     const double win = played[k]["machine"]["lastWin"];
-    std::string prefix = "scene " + machine + "; wait 0.5; ";
+    std::string prefix = open;
     for (size_t i = 0; i <= k; ++i) prefix += spin;
     auto gamble = [&](const std::string& guess, bool collect) {
       std::string script = prefix + "click RiskButton; wait 0.5; dump; click Risk" + guess + "Button; wait 2.1; dump";

@@ -67,6 +67,7 @@ class Levels : public testing_support::SlotFixture {
     return n;
   }
   void spinToTheEnd() {
+    scriptSpin(0.5f, symbol("cherry"));  // a plain spin: no feature holds the next one
     m->Spin();
     advance(4);
     ASSERT_FALSE(m->spinInFlight);

@@ -50,6 +50,7 @@ TEST_F(SlotScene, TheLobbyButtonGoesBack) {
 
 TEST_F(SlotScene, SpaceSpinsAsTheSpinButtonDoes) {
   open("Game");
+  scriptSpin(0.5f, symbol("cherry"));  // a plain spin: no feature holds the buttons after it
   engine->input().push({platform::InputEvent::Kind::KeyDown, {}, 0, platform::Key::Space, ""});
   frame();
   EXPECT_EQ(m->totalSpin, 1);

@@ -81,6 +81,7 @@ TEST_F(SlotMoney, TheStakeFitsAShortBalance) {
     m->lanes = c.lanes;
     m->SetLine();
     const int before = m->totalSpin;
+    scriptSpin(0.5f, symbol("cherry"));  // no feature may hold the machine for the next case
     m->Spin();
     EXPECT_EQ(m->betIndex, c.expectBet) << c.money;
     EXPECT_EQ(m->lanes, c.expectLanes) << c.money;

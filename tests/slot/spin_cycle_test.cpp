@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/http.h"
+#include "platform/services.h"
 #include "platform/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -41,12 +43,6 @@ class SpinCycle : public testing_support::SlotFixture {
     }
   }
 
-  // Every later draw returns `symbol`, after the permission draw `v`.
-  void scriptSpin(float v, int32_t symbol) {
-    std::vector<double> values{v};
-    values.insert(values.end(), 5000, symbol);
-    engine->random().script(values);
-  }
 };
 
 TEST_F(SpinCycle, TheReelsLandInTurnAndTheEvaluationFollows) {
@@ -101,6 +97,7 @@ TEST_F(SpinCycle, APressWhileTheReelsRollIsIgnored) {
 
 TEST_F(SpinCycle, HoldingTheSpinButtonTwoSecondsSwitchesToAutoPlay) {
   platform::ui::UiSystem ui;
+  scriptSpin(0.5f, symbol("cherry"));  // no feature may hold the machine afterwards
   ASSERT_TRUE(ui.pressByName(scene(), "SpinButton"));
   advance(1.9);
   ASSERT_TRUE(ui.releaseByName(scene(), "SpinButton"));  // a click: one ordinary spin
@@ -127,11 +124,19 @@ TEST_F(SpinCycle, TheSpinCountSentinelNeverMoves) {
 }
 
 TEST_F(SpinCycle, TheJackpotShareAndExperienceUseTheSinglePrecisionTenth) {
-  std::vector<double> jackpot, exp;
-  m->sendJackpot = [&](double a, bool) { jackpot.push_back(a); };
+  std::vector<double> exp;
   m->levelUpdate = [&](double e) { exp.push_back(e); };
+  // The contribution of each spin, as the form posted to the jackpot pool says it.
+  auto contributions = [&] {
+    std::vector<std::string> out;
+    for (auto& r : services().http.takeSentLog())
+      if (r.url.ends_with("jackpot.php")) out.push_back(r.fields.at(1).second);
+    return out;
+  };
+  contributions();
   // Each spin lands and is evaluated before the next one may start.
   auto spinToTheEnd = [&] {
+    scriptSpin(0.5f, symbol("cherry"));  // no feature may hold the machine afterwards
     m->Spin();
     advance(4);
     ASSERT_FALSE(m->spinInFlight);
@@ -139,14 +144,14 @@ TEST_F(SpinCycle, TheJackpotShareAndExperienceUseTheSinglePrecisionTenth) {
   spinToTheEnd();
   m->timeCounter = 30;
   spinToTheEnd();
-  EXPECT_EQ(jackpot, (std::vector<double>{45000, 45000}));
+  EXPECT_EQ(contributions(), (std::vector<std::string>{"45000", "45000"}));
   EXPECT_EQ(exp, (std::vector<double>{45000, 90000}));
   // 900,000,000 x 0.1f is 90,000,001 once widened.
   m->money = 1e10;
   m->betIndex = 10;
   m->SetBet();
   m->Spin();
-  EXPECT_EQ(jackpot.back(), 90000001);
+  EXPECT_EQ(contributions(), (std::vector<std::string>{"90000001"}));
 }
 
 }  // namespace

@@ -567,7 +567,8 @@ class Session {
                   money(l.start) + " at the start - " + money(l.stakes) + " stakes + " +
                   money(l.lines) + " lines + " + money(l.scatters) + " scatters + " +
                   money(l.wheel) + " wheel + " + money(l.chests) + " chests + " + money(l.risk) +
-                  " double-up + " + money(l.offers) + " offers = " + money(l.expected()));
+                  " double-up + " + money(l.offers) + " offers + " + money(l.jackpots) +
+                  " jackpots = " + money(l.expected()));
     }
     balance_ = m.money;
     totalSpin_ = m.totalSpin;

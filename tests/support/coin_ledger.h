@@ -25,13 +25,15 @@ namespace testing_support {
 // Every coin of one visit to a machine, worked out from what the game shows: the stake and
 // the bet of each spin as it starts, the window it was paid on, the sector the wheel's
 // pointer shows when it comes to rest, the prize printed on each chest as it opens, each
-// guess at the double-up table against the card it meets, and the top-ups the player claimed.
-// The balance must always be start - stakes + lines + scatters + wheel + chests + offers +
-// risk.
+// guess at the double-up table against the card it meets, the top-ups the player claimed and
+// what a jackpot claim added to the shown win beyond its two stakes. The balance must always
+// be start - stakes + lines + scatters + wheel + chests + offers + risk + jackpots.
 class CoinLedger {
  public:
   double start = 0, stakes = 0, lines = 0, scatters = 0, wheel = 0, chests = 0, offers = 0;
   double risk = 0;  // what the double-up table paid, less what it took back
+  double jackpots = 0;  // what the claims of five wilds paid
+  int jackpotClaims = 0;  // evaluations that showed five wilds on a line in play
   int spins = 0, evaluations = 0, freeSpins = 0, series = 0, wheelTurns = 0, bigWins = 0, chestPrizes = 0;
   int wheelAwards = 0;  // evaluations that showed three bonus symbols or more
 
@@ -43,7 +45,9 @@ class CoinLedger {
     lastSpin_ = m.totalSpin;
   }
 
-  double expected() const { return start - stakes + lines + scatters + wheel + chests + offers + risk; }
+  double expected() const {
+    return start - stakes + lines + scatters + wheel + chests + offers + risk + jackpots;
+  }
 
   void offerClaimed(double topUp) { offers += topUp; }
 
@@ -76,6 +80,7 @@ class CoinLedger {
       ++evaluations;
       if (pending_) account(m);
     }
+    if (claimPending_) watchClaim(m);
     if (m.totalSpin != lastSpin_) {  // a spin started
       if (m.totalSpin - lastSpin_ != 1)
         fault += "totalSpin went from " + std::to_string(lastSpin_) + " to " +
@@ -88,6 +93,9 @@ class CoinLedger {
       freeSpins += free;
       spin_ = {free ? 0 : m.totalBet, m.bet, m.totalBet, m.lanes, m.indexRandom};
       pending_ = true;
+      // A claim still unanswered would change the shown win under the new spin's: its coins
+      // can no longer be told apart, and the balance check says so.
+      claimPending_ = false;
     }
     if (m.totalFreeSpins > 0 && !inSeries_) ++series;
     inSeries_ = m.totalFreeSpins > 0;
@@ -192,6 +200,15 @@ class CoinLedger {
     riskOpen_ = m.inRisk;
   }
 
+  // A claim's answer sets the shown win to the two stakes (at the stake of that moment), the
+  // spin's own win and the pool it paid, which is all the balance gets; with no answer it
+  // shows the stakes alone and pays nothing.
+  void watchClaim(const game::SlotMachine& m) {
+    if (m.lastWin == claimBase_) return;
+    claimPending_ = false;
+    jackpots += m.lastWin - claimBase_ - 2 * m.totalBet;
+  }
+
   void account(const game::SlotMachine& m) {
     pending_ = false;
     stakes += spin_.stake;
@@ -202,8 +219,10 @@ class CoinLedger {
         shown += s == m.scatterIndex;
         bonus += s == m.bonusIndex;
       }
-    if (shown == 2) scatters += 2 * spin_.totalBet;
+    double won = shown == 2 ? 2 * spin_.totalBet : 0;
+    scatters += won;
     if (m.bonusIndex >= 0 && bonus >= 3) ++wheelAwards;
+    bool fiveWilds = false;
     const auto pays = m.payTable->pays();
     for (size_t k = 0; k < static_cast<size_t>(spin_.lanes); ++k) {
       game::LineCells cells{};
@@ -211,12 +230,23 @@ class CoinLedger {
       const auto out = m.keepCheck
                            ? game::evaluateLineExpanding(cells, spin_.mystery, m.wildIndex, pays)
                            : game::evaluateLineNormal(cells, m.wildIndex, m.scatterIndex, pays);
-      if (out.wins()) lines += out.multiplier * spin_.bet;
+      if (out.wins()) {
+        lines += out.multiplier * spin_.bet;
+        won += out.multiplier * spin_.bet;
+      }
+      fiveWilds = fiveWilds || (out.evaluated && out.fiveWilds);
+    }
+    if (fiveWilds) {
+      ++jackpotClaims;
+      claimPending_ = true;
+      claimBase_ = won;  // the shown win before the claim's answer
     }
   }
 
   Spin spin_;
   bool pending_ = false, inSeries_ = false, bigWinOpen_ = false, wheelTurning_ = false;
+  bool claimPending_ = false;
+  double claimBase_ = 0;
   // The double-up table as the last look left it.
   bool riskOpen_ = false, dealing_ = false, dealtOpen_ = false;
   const platform::Node* beforeDeal_ = nullptr;  // the newest card of the row as a deal began

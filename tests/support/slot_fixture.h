@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/node.h"
 #include "platform/random.h"
@@ -36,6 +37,14 @@ class SlotFixture : public EngineFixture {
       if (pays[i].name == name) return static_cast<int32_t>(i);
     ADD_FAILURE() << "no symbol " << name;
     return -1;
+  }
+
+  // Every later draw returns `symbol`, after the permission draw `v`: with v = 0.5 a new
+  // player's spin may not win on lines and lands plain, whatever the scene drew as it opened.
+  void scriptSpin(float v, int32_t symbol) {
+    std::vector<double> values{v};
+    values.insert(values.end(), 5000, symbol);
+    engine->random().script(values);
   }
 
   game::Tile* cell(int reel, int row) const {
