@@ -37,7 +37,7 @@ std::optional<int32_t> decimalIndex(std::string_view text) {
 
 void ItemRank::show(platform::ui::Label* label, const std::string& text, float fontSize) {
   // Names and numbers come from the network or the player: never read as markup.
-  if (label) setFittedText(*label, text, fontSize, services().text, false);
+  if (label) setFittedText(*label, text, fontSize, services().text);
 }
 
 void ItemRank::UpdateData(const UserRank& row) {
@@ -69,7 +69,7 @@ platform::Sequence ItemRank::GetAvatar(std::string avatar) {
   if (base.empty() || !machine) co_return;
   auto request = services().http.get(base + "avatars/" + machine->gameID + "/" +
                                      platform::urlEncode(avatar) + ".jpg");
-  co_await platform::until([request] { return request->done(); }, 0.1);
+  co_await platform::until([sent = request.get()] { return sent->done(); }, 0.1);
   if (!request->ok() || !request->picture() || !Avatar) co_return;
   if (auto picture = platform::pictureFromImage(*request->picture(), "avatar_" + avatar))
     Avatar->setPicture(picture);

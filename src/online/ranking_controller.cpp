@@ -143,7 +143,7 @@ platform::Sequence RankingController::PostData(std::string type) {
   do {
     updateDue_ = false;
     request = postProfile(type);
-    co_await platform::until([request] { return request->done(); }, kPollSeconds);
+    co_await platform::until([sent = request.get()] { return sent->done(); }, kPollSeconds);
   } while (isUpdate && updateDue_);
 
   if (type != "getrank") co_return;
@@ -216,7 +216,7 @@ platform::Sequence RankingController::LoadImage(std::string path) {
   // Offline there is nowhere to upload to.
   if (!online()) co_return;
   auto request = services().http.get("file://" + path);
-  co_await platform::until([request] { return request->done(); }, kPollSeconds);
+  co_await platform::until([sent = request.get()] { return sent->done(); }, kPollSeconds);
   if (!request->picture()) co_return;
   startSequence(UploadPNG(Resize(*request->picture())));
 }
@@ -241,7 +241,7 @@ platform::Sequence RankingController::UploadPNG(platform::Image picture) {
   auto request = services().http.postMultipart(services().serverBase + "uploadPNG.php",
                                                {{"game", gameIdOfScene()}, {"device", device}},
                                                std::move(file));
-  co_await platform::until([request] { return request->done(); }, kPollSeconds);
+  co_await platform::until([sent = request.get()] { return sent->done(); }, kPollSeconds);
   // Only the server's exact word makes the upload the player's avatar.
   if (request->body() != "Done") co_return;
   auto& settings = services().settings;
