@@ -99,6 +99,21 @@ TEST_F(EngineTest, ServicesCarryTheServerBaseAndAnEmptyOneWhenOffline) {
   EXPECT_EQ(services().serverBase, "");
 }
 
+TEST_F(EngineTest, AnAnswerThatArrivesAsTheGameClosesStillReachesTheSettings) {
+  transport->setResponse("http://game.test/jackpot.php", {200, "5000", ""});
+  emptyScene();
+  std::string saved;
+  auto claim = engine->http().postForm("http://game.test/jackpot.php", {{"isJackpot", "True"}});
+  engine->http().whenDone(claim, [this, &saved](const platform::HttpRequest& r) {
+    settings->setString("won", r.body());
+    EXPECT_TRUE(settings->save());
+    saved = settings->getString("won");
+  });
+  ASSERT_TRUE(engine->http().waitIdleForTests(std::chrono::seconds(5)));
+  engine.reset();  // no frame ever published the answer
+  EXPECT_EQ(saved, "5000");
+}
+
 // An engine on the virtual clock whose transport answers only after real time has passed.
 std::unique_ptr<platform::Engine> settledEngine(std::chrono::milliseconds answerAfter) {
   platform::EngineParts parts;
