@@ -131,14 +131,18 @@ ui::TextInput& textField(Node& parent, std::string name, Vec2 at, Vec2 size) {
   return input;
 }
 
-// A small panel over the board; starts closed.
+// A small panel over the board, on a shade that dims the board and takes its clicks; the
+// returned node (the shade) is what opens and closes. Starts closed.
 Node& dialog(Node& parent, std::string name, std::string_view title, Vec2 size) {
-  ui::UiImage& body = makePanel(parent, std::move(name));
+  Node& shade = parent.createChild(std::move(name));
+  ui::stretch(shade);
+  shade.add<ui::UiImage>(platform::Color{0.03f, 0.01f, 0.07f, 0.6f});
+  ui::UiImage& body = makePanel(shade, "Body");
   ui::place(body.node(), ui::Anchor::Center, {0, 0}, size);
   body.raycastTarget = true;
   ui::Label& t = makeLabel(body.node(), "Title", title, 30, palette::kGold);
   ui::place(t.node(), ui::Anchor::Top, {0, -26}, {size.x - 80, 40});
-  body.node().setActive(false);
+  shade.setActive(false);
   return body.node();
 }
 
@@ -170,18 +174,19 @@ class AvatarPickDoor : public platform::Component {
 };
 
 void buildPickPanel(Node& panel, platform::ImagePicker& picker) {
-  Node& pick = dialog(panel, "AvatarPickPanel", "UPLOAD A PICTURE", {700, 330});
-  caption(pick, "AvatarPickHint", "TYPE THE PATH OF A PNG OR JPEG, OR DROP THE FILE ON THE WINDOW", {0, 70},
-          {620, 28}, 16);
-  ui::TextInput& path = textField(pick, "AvatarPathInput", {0, 20}, {620, 60});
+  Node& pickBody = dialog(panel, "AvatarPickPanel", "UPLOAD A PICTURE", {780, 330});
+  Node& pick = *pickBody.parent();
+  caption(pickBody, "AvatarPickHint", "TYPE THE PATH OF A PNG OR JPEG, OR DROP THE FILE ON THE WINDOW",
+          {0, 70}, {700, 28}, 16);
+  ui::TextInput& path = textField(pickBody, "AvatarPathInput", {0, 20}, {680, 60});
   path.placeholder = "picture file";
   // Why the last choice was refused; the picker's words, shown as they are.
-  ui::Label& reason = makeLabel(pick, "AvatarPickError", "", 16, {1.0f, 0.54f, 0.48f, 1});
-  ui::place(reason.node(), ui::Anchor::Center, {0, -30}, {620, 26});
+  ui::Label& reason = makeLabel(pickBody, "AvatarPickError", "", 16, {1.0f, 0.54f, 0.48f, 1});
+  ui::place(reason.node(), ui::Anchor::Center, {0, -30}, {680, 26});
   reason.setText("", false);
-  ui::Button& ok = makeButton(pick, "AvatarPickOkButton", "OK", ButtonArt::Green);
+  ui::Button& ok = makeButton(pickBody, "AvatarPickOkButton", "OK", ButtonArt::Green);
   ui::place(ok.node(), ui::Anchor::Bottom, {-130, 30}, {220, 72});
-  ui::Button& cancel = makeButton(pick, "AvatarPickCancelButton", "CANCEL", ButtonArt::Red);
+  ui::Button& cancel = makeButton(pickBody, "AvatarPickCancelButton", "CANCEL", ButtonArt::Red);
   ui::place(cancel.node(), ui::Anchor::Bottom, {130, 30}, {220, 72});
 
   Node* pickNode = &pick;
@@ -233,9 +238,10 @@ void buildRankingPanel(Node& canvas, SlotMachine& m, const MachineData& /*data*/
                            {rowLeft + c->x + c->width / 2, kListAt.y + kList.y / 2 + 18}, {c->width, 26}, 18);
     l.hAlign = c->align;
   }
-  ui::UiImage& viewport = makeImage(b, "RankList", "art/ui/reel_back");
-  ui::place(viewport.node(), ui::Anchor::Center, kListAt, kList);
-  viewport.color = {0.55f, 0.45f, 0.7f, 0.55f};
+  // A dark well behind the rows, so the list reads as one block inside the gold frame.
+  Node& list = b.createChild("RankList");
+  ui::place(list, ui::Anchor::Center, kListAt, kList);
+  auto& viewport = list.add<ui::UiImage>(platform::Color{0.05f, 0.02f, 0.1f, 0.55f});
   viewport.node().add<ui::Mask>();
   Node& content = viewport.node().createChild("RankContent");
   ui::place(content, ui::Anchor::Top, {0, 0}, {kList.x, kList.y});
@@ -285,13 +291,14 @@ void buildRankingPanel(Node& canvas, SlotMachine& m, const MachineData& /*data*/
   refresh.onClick.add([ranking] { ranking->GetData("getrank"); });
 
   // ---- the name editor, over the board ----
-  Node& editor = dialog(b, "NameEditPanel", "YOUR NAME", {560, 300});
-  ui::TextInput& name = textField(editor, "NameInput", {0, 16}, {460, 64});
+  Node& editorBody = dialog(b, "NameEditPanel", "YOUR NAME", {560, 300});
+  Node& editor = *editorBody.parent();
+  ui::TextInput& name = textField(editorBody, "NameInput", {0, 16}, {460, 64});
   name.characterLimit = 16;
   name.placeholder = "up to 16 letters";
-  ui::Button& save = makeButton(editor, "NameSaveButton", "SAVE", ButtonArt::Green);
+  ui::Button& save = makeButton(editorBody, "NameSaveButton", "SAVE", ButtonArt::Green);
   ui::place(save.node(), ui::Anchor::Bottom, {-120, 28}, {220, 72});
-  ui::Button& cancel = makeButton(editor, "NameCancelButton", "CANCEL", ButtonArt::Red);
+  ui::Button& cancel = makeButton(editorBody, "NameCancelButton", "CANCEL", ButtonArt::Red);
   ui::place(cancel.node(), ui::Anchor::Bottom, {120, 28}, {220, 72});
   self.updateObj = &editor;
   self.textUpdate = &name;
