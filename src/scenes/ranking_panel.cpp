@@ -104,7 +104,9 @@ platform::PrefabRef rowTemplate() {
 platform::PrefabRef avatarButtonTemplate() {
   return platform::makePrefab("AvatarButton", [](Node& n) {
     ui::rectOf(n).setSize(kAvatarCell);
-    auto& image = n.add<ui::UiImage>();
+    // Each copy is given its own picture; the template shows the empty medallion.
+    ui::UiImage& image = n.add<ui::UiImage>();
+    image.setPicture(n.scene() ? n.scene()->services().resources.load("art/avatars/none") : nullptr);
     image.preserveAspect = true;
     n.add<ui::Button>();
   });
@@ -134,9 +136,9 @@ ui::TextInput& textField(Node& parent, std::string name, Vec2 at, Vec2 size) {
 // A small panel over the board, on a shade that dims the board and takes its clicks; the
 // returned node (the shade) is what opens and closes. Starts closed.
 Node& dialog(Node& parent, std::string name, std::string_view title, Vec2 size) {
-  Node& shade = parent.createChild(std::move(name));
+  ui::UiImage& dim = makeImage(parent, std::move(name), "art/ui/backdrop_dim");
+  Node& shade = dim.node();
   ui::stretch(shade);
-  shade.add<ui::UiImage>(platform::Color{0.03f, 0.01f, 0.07f, 0.6f});
   ui::UiImage& body = makePanel(shade, "Body");
   ui::place(body.node(), ui::Anchor::Center, {0, 0}, size);
   body.raycastTarget = true;
@@ -239,9 +241,9 @@ void buildRankingPanel(Node& canvas, SlotMachine& m, const MachineData& /*data*/
     l.hAlign = c->align;
   }
   // A dark well behind the rows, so the list reads as one block inside the gold frame.
-  Node& list = b.createChild("RankList");
-  ui::place(list, ui::Anchor::Center, kListAt, kList);
-  auto& viewport = list.add<ui::UiImage>(platform::Color{0.05f, 0.02f, 0.1f, 0.55f});
+  ui::UiImage& viewport = makeImage(b, "RankList", "art/ui/backdrop_dim");
+  ui::place(viewport.node(), ui::Anchor::Center, kListAt, kList);
+  viewport.color = {1, 1, 1, 0.7f};
   viewport.node().add<ui::Mask>();
   Node& content = viewport.node().createChild("RankContent");
   ui::place(content, ui::Anchor::Top, {0, 0}, {kList.x, kList.y});
