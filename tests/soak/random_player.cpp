@@ -27,6 +27,7 @@
 #include "features/bonus_controller.h"
 #include "features/wheel_controller.h"
 #include "platform/component.h"
+#include "platform/image.h"
 #include "platform/node.h"
 #include "platform/number_text.h"
 #include "platform/scene.h"
@@ -196,6 +197,13 @@ const char* machineOfCard(std::string_view button) {
 // buttons, sometimes the stakes, rarely the way out.
 int weightOf(std::string_view button) {
   if (button == "SpinButton") return 25;
+  // The ranking panel and its dialogs: opened now and then, and left again soon.
+  if (button == "RankButton") return 2;
+  if (button == "RankCloseButton" || button == "NameCancelButton" ||
+      button == "AvatarPickCancelButton")
+    return 6;
+  if (button == "NameSaveButton" || button == "AvatarPickOkButton") return 5;
+  if (button.starts_with("AvatarButton")) return 1;
   if (button == "WheelSpinButton") return 30;
   if (button == "OfferClaimButton") return 12;
   if (button == "OfferCloseButton" || button == "AutoSpinButton") return 6;
@@ -203,6 +211,10 @@ int weightOf(std::string_view button) {
   if (machineOfCard(button)) return 10;
   return 3;
 }
+
+// What a careless player types as a name: plain, too long, markup, other scripts, nothing.
+constexpr std::array<const char*, 6> kNames{"Ann", "A name far longer than sixteen",
+                                            "<color=red>RED</color>", "名前 Ωmega", "x", "PLAYER"};
 
 std::string money(double v) {
   if (!std::isfinite(v)) return std::to_string(v);
@@ -250,7 +262,10 @@ class Session {
         game_(optionsFor(plan, data_.path())),
         driver_(game_.engine(), game_.ui(), {}, sink_),
         script_(plan.script),
-        rng_(plan.seed * 0x9E3779B97F4A7C15ull + 0x5EED) {
+        rng_(plan.seed * 0x9E3779B97F4A7C15ull + 0x5EED),
+        picture_(besideScript(plan.script, ".png")),
+        notAPicture_(besideScript(plan.script, ".not-a-picture.png")) {
+    writePictures();
     auto& scenes = game_.engine().scenes();
     scenes.onLoaded = [this, before = scenes.onLoaded](platform::Scene& s) {
       if (before) before(s);
@@ -271,6 +286,12 @@ class Session {
     closing_ = true;
     game_.engine().scenes().unload();
     g_note.length = 0;
+    // A failed session keeps its pictures beside its script, for the replay.
+    if (ok()) {
+      std::error_code ec;
+      std::filesystem::remove(picture_, ec);
+      std::filesystem::remove(notAPicture_, ec);
+    }
   }
 
   SessionResult run() {
@@ -302,6 +323,30 @@ class Session {
   }
   int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
 
+  static std::filesystem::path besideScript(const std::filesystem::path& script, const char* suffix) {
+    std::filesystem::path p = script;
+    return p.replace_extension(suffix);
+  }
+
+  // A real picture (wider than high, so the picker crops it) and a file that only says it is one.
+  void writePictures() {
+    platform::Image image = platform::makeImage(96, 64, {40, 90, 200, 255});
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; x += 3) image.setPixel(x, y, {250, 200, 40, 255});
+    const auto png = platform::encodePng(image);
+    std::ofstream(picture_, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                    static_cast<std::streamsize>(png.size()));
+    std::ofstream(notAPicture_, std::ios::binary) << "this is no picture";
+  }
+
+  // Now the real picture, now the false one, now a file that is not there.
+  std::string somePicture() {
+    const int r = below(4);
+    if (r < 2) return picture_.string();
+    if (r == 2) return notAPicture_.string();
+    return (picture_.parent_path() / "no-such-picture.png").string();
+  }
+
   static const char* cardOf(const std::string& machine) {
     for (const Card& c : kCards)
       if (machine == c.machine) return c.button;
@@ -332,6 +377,12 @@ class Session {
       }
       menu.push_back({8, [&] { key("Space"); }});
       menu.push_back({1, [&] { key("Escape"); }});
+      // The gallery's answer, whether or not anything asked for a picture.
+      menu.push_back({1, [&] { pick(somePicture()); }});
+      if (std::find(live.begin(), live.end(), "NameSaveButton") != live.end())
+        menu.push_back({6, [&] { typeInto("NameInput", kNames[static_cast<size_t>(below(kNames.size()))]); }});
+      if (std::find(live.begin(), live.end(), "AvatarPickOkButton") != live.end())
+        menu.push_back({6, [&] { typeInto("AvatarPathInput", somePicture()); }});
     }
     int total = 0;
     for (auto& c : menu) total += c.weight;
@@ -359,10 +410,12 @@ class Session {
   // Runs one command other than a wait. The line goes into the script before it runs, so a
   // crash inside it is replayed too; a refused release is noted as a comment instead, since
   // the program would stop there.
+  // A pick of a file that is no picture is refused like a release with nothing held: the
+  // program would stop there, so the script notes it as a comment.
   bool command(const std::string& text) {
     const auto parsed = app::parseCommand(text, 0);
     if (!parsed.error.empty()) throw std::logic_error("soak issued a bad command: " + text);
-    const bool release = parsed.command.verb == "release";
+    const bool release = parsed.command.verb == "release" || parsed.command.verb == "pick";
     if (!release) script_.line(text);
     g_note.step = ++step_;
     recent(text);
@@ -422,6 +475,7 @@ class Session {
     const bool offerWaiting = topUp > 0 && m && m->offerOpen;
     const double before = m ? m->money : 0;
     if (!command("click " + button)) return;
+    result_.rankings += button == "RankButton";
     if (offerWaiting) {
       ledger_.offerClaimed(topUp);
       ++result_.offers;
@@ -429,6 +483,27 @@ class Session {
       return fail("the special offer paid its top-up again after it had been answered");
     }
     check(("click " + button).c_str());
+    checkStore();
+  }
+
+  // Focuses a text field and types into it; the field takes what it can.
+  void typeInto(const std::string& field, const std::string& text) {
+    if (!command("click " + field)) return;
+    check(("click " + field).c_str());
+    if (!ok()) return;
+    if (!command("type " + text)) return;
+    ++result_.typed;
+    check("type");
+    checkStore();
+  }
+
+  // The picker answers with `path`: a real picture is taken, any other file refused.
+  void pick(const std::string& path) {
+    const bool taken = command("pick " + path);
+    result_.picks += taken;
+    if (taken != (path == picture_.string()))
+      return fail("the picker " + std::string(taken ? "took " : "refused ") + path);
+    check("pick");
     checkStore();
   }
 
@@ -599,6 +674,7 @@ class Session {
   app::Driver driver_;
   ScriptWriter script_;
   uint64_t rng_;
+  std::filesystem::path picture_, notAPicture_;  // the pictures a player may pick
   SessionResult result_;
   int step_ = 0;
   std::deque<std::string> recent_;

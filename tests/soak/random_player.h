@@ -23,6 +23,7 @@ struct SessionPlan {
 struct SessionResult {
   int presses = 0, frames = 0, spins = 0, evaluations = 0, visits = 0;
   int wheelTurns = 0, freeSpins = 0, offers = 0;
+  int rankings = 0, typed = 0, picks = 0;  // ranking panel opened, texts typed, pictures picked
   bool quit = false;      // ended by Escape in the lobby
   std::string failure;    // the first check that failed and where; empty when all held
   platform::Json last;    // the game as dump shows it after the last command

@@ -74,6 +74,9 @@ TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
     total.wheelTurns += r.wheelTurns;
     total.freeSpins += r.freeSpins;
     total.offers += r.offers;
+    total.rankings += r.rankings;
+    total.typed += r.typed;
+    total.picks += r.picks;
     quits += r.quit;
     if (r.failure.empty()) {
       std::filesystem::remove(plan.script);
@@ -86,10 +89,11 @@ TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("soak: %s: %d sessions (%d failed, %d quit in the lobby), %d presses, %d frames (%.0f s of "
-              "play), %d spins, %d evaluated, %d free, %d wheel turns, %d top-ups, %d scene visits, in %.1f s\n",
+              "play), %d spins, %d evaluated, %d free, %d wheel turns, %d top-ups, %d scene visits, "
+              "%d rankings opened, %d texts typed, %d pictures picked, in %.1f s\n",
               machine, size.sessions, failed, quits, total.presses, total.frames,
               total.frames / 60.0, total.spins, total.evaluations, total.freeSpins, total.wheelTurns,
-              total.offers, total.visits, seconds);
+              total.offers, total.visits, total.rankings, total.typed, total.picks, seconds);
   std::error_code ec;
   std::filesystem::remove(dir, ec);  // only when empty: failed sessions keep their scripts
 }
