@@ -79,6 +79,7 @@ class Jackpot : public WindowFixture {
   }
   const platform::ui::Label& pool() { return *m->labelJackpot; }
   void claim() { m->startSequence(m->SendJackpot(0, true)); }
+  void contribute(int32_t add) { m->startSequence(m->SendJackpot(add, false)); }
   double storedBalance() { return platform::parseStoredBalance(settings->getString("mm")); }
 };
 
@@ -112,7 +113,7 @@ TEST_F(Jackpot, EveryAnswerRewritesTheLabel) {
   for (auto [body, shown] : {std::pair{"12345678", "12,345,678"}, {"1234.6", "1,235"},
                              {" 1,234 ", "1,234"}, {"junk", "0"}, {"", "0"}}) {
     answer(body);
-    m->startSequence(m->SendJackpot(0, false));
+    contribute(0);
     settle();
     EXPECT_EQ(pool().text(), std::string("<color=yellow>JACKPOT:</color> ") + shown) << body;
   }
@@ -182,14 +183,14 @@ TEST_F(Jackpot, OverlappingAnswersEachPayTheirOwnAndTheLastNoticedIsShown) {
   answerUnseen();
   frame();
   answer("10045000");
-  m->startSequence(m->SendJackpot(45000, false));
+  contribute(45000);
   settle();
   EXPECT_EQ(m->money, before + 5000000);
   EXPECT_EQ(pool().text(), "<color=yellow>JACKPOT:</color> 10,045,000");
 
   // The other way round: the claim is noticed last, so the label reads 0 after it.
   answer("10090000");
-  m->startSequence(m->SendJackpot(45000, false));
+  contribute(45000);
   answerUnseen();
   frame();
   answer("7000000");
@@ -202,12 +203,12 @@ TEST_F(Jackpot, OverlappingAnswersEachPayTheirOwnAndTheLastNoticedIsShown) {
 TEST_F(Jackpot, AHugePoolStaysInsideItsBox) {
   const float normal = m->jackpotFontSize;
   answer("1e15");
-  m->startSequence(m->SendJackpot(0, false));
+  contribute(0);
   settle();
   EXPECT_EQ(pool().text(), "<color=yellow>JACKPOT:</color> 1,000,000,000,000,000");
   EXPECT_LT(pool().fontSize, normal);
   answer("100");
-  m->startSequence(m->SendJackpot(0, false));
+  contribute(0);
   settle();
   EXPECT_EQ(pool().fontSize, normal);
 }
@@ -241,7 +242,7 @@ TEST_F(Jackpot, AClaimAnsweredButNotYetNoticedWhenTheSceneGoesIsPaidOnce) {
 TEST_F(Jackpot, ContributionsStillOutWhenTheSceneGoesPayNothing) {
   const double before = m->money;
   answer("5000000");
-  m->startSequence(m->SendJackpot(45000, false));
+  contribute(45000);
   ASSERT_TRUE(engine->scenes().loadNow("Lobby"));
   answerUnseen();
   advance(1);
