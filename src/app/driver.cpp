@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/dump.h"
+#include "platform/calendar.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
@@ -122,6 +123,15 @@ bool Driver::run(const Command& c, std::string& error) {
       return false;
     }
     engine_.virtualFrame();
+    return true;
+  }
+  if (v == "today") {
+    const auto date = platform::parseLocalDate(arg);
+    if (!date) {
+      error = "today takes a date YYYY-MM-DD, not '" + arg + "'";
+      return false;
+    }
+    engine_.calendar().setToday(*date);
     return true;
   }
   if (v == "shot") {

@@ -19,7 +19,7 @@ struct Verb {
   const char* name;
   int args;
 };
-constexpr std::array<Verb, 12> kVerbs{{{"scene", 1},
+constexpr std::array<Verb, 13> kVerbs{{{"scene", 1},
                                        {"click", 1},
                                        {"press", 1},
                                        {"release", 1},
@@ -30,6 +30,7 @@ constexpr std::array<Verb, 12> kVerbs{{{"scene", 1},
                                        {"seed", 1},
                                        {"shot", 1},
                                        {"pick", 1},
+                                       {"today", 1},
                                        {"dump", 0}}};
 
 }  // namespace

@@ -30,7 +30,7 @@ Engine::Engine(EngineParts parts)
   resources_.addRoot(parts.generatedAssetsDir);
   services_ = std::make_unique<Services>(Services{*settings_, random_, *sound_, resources_, *http_,
                                                   input_, triggers_, *text_, scenes_, time_, app_,
-                                                  picker_, std::move(parts.deviceId),
+                                                  picker_, calendar_, std::move(parts.deviceId),
                                                   std::move(parts.serverBase)});
   scenes_.setServices(services_.get());
 }

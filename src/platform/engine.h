@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/trigger_log.h"
+#include "platform/calendar.h"
 #include "platform/draw_list.h"
 #include "platform/frame_time.h"
 #include "platform/http.h"
@@ -70,6 +71,7 @@ class Engine {
   TriggerLog& triggers() { return triggers_; }
   AppControl& app() { return app_; }
   ImagePicker& picker() { return picker_; }
+  Calendar& calendar() { return calendar_; }
 
   // One frame of the real loop, `dt` seconds after the last.
   void frame(float dt);
@@ -97,6 +99,7 @@ class Engine {
   TriggerLog triggers_;
   AppControl app_;
   ImagePicker picker_;
+  Calendar calendar_;
   bool settleNetwork_;
   std::chrono::milliseconds settleLimit_;
   SceneManager scenes_;

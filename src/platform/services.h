@@ -14,6 +14,7 @@ class TextMetrics;
 class SceneManager;
 class TriggerLog;
 class ImagePicker;
+class Calendar;
 struct FrameTime;
 
 // Asks the program to end after the current frame (the lobby's back key).
@@ -41,6 +42,7 @@ struct Services {
   const FrameTime& time;
   AppControl& app;
   ImagePicker& picker;
+  Calendar& calendar;  // the local date the game sees
   std::string deviceId;
   // The game server's base address, ending in "/" ("http://127.0.0.1:41234/"); empty when
   // the game plays offline, and then nothing is sent.
