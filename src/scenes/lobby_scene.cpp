@@ -1,21 +1,26 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_image.h"
 #include "scenes/machines.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 #include "shell/load_resources.h"
 #include "shell/lobby_manager.h"
+#include "shell/snap_scroll.h"
+#include "shell/snap_scroll_keys.h"
 #include "slot/machine_data.h"
 
 namespace game {
@@ -40,6 +45,10 @@ constexpr std::array<LobbyCard, 3> kCards{{
 // top-left; the lobby shows it a little smaller, so the plate is anchored in fractions.
 constexpr platform::Vec2 kCardSize{282, 376};
 constexpr float kCardGap = 54;
+// The list's strip is a little taller than a card, which grows a little when chosen.
+constexpr float kListHeight = 400;
+// The size the list shrinks the other cards to.
+constexpr float kRestScale = 0.84f;
 constexpr platform::Vec2 kPlateMin{26.0f / 300, (400.0f - 318 - 58) / 400};
 constexpr platform::Vec2 kPlateMax{(26.0f + 248) / 300, (400.0f - 318) / 400};
 
@@ -73,6 +82,41 @@ ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& m
   return button;
 }
 
+// The cards in a snapping horizontal list across the lobby: the chosen card sits in the
+// middle, full size, with its neighbours smaller beside it. Dragging (mouse or touch), the
+// wheel or the arrow keys move it one card at a time, so any number of machines fits.
+void buildMachineList(platform::Node& canvas, LobbyManager& manager) {
+  platform::Node& list = canvas.createChild("Machines");
+  ui::place(list, ui::Anchor::Center, {0, -6}, {ui::Canvas::kDesignSize.x, kListHeight});
+  auto& scroll = list.add<ui::ScrollView>();
+  platform::Node& cards = list.createChild("Cards");
+  ui::place(cards, ui::Anchor::Center, {0, 0}, kCardSize);
+  scroll.content = &cards;
+  platform::Node& centre = list.createChild("Centre");
+  ui::place(centre, ui::Anchor::Center, {0, 0}, kCardSize);
+
+  auto& snap = list.add<SnapScroll>();
+  snap.styleList = SnapScroll::StyleList::Horizontal;
+  snap.spacing = static_cast<int>(kCardGap);
+  snap.centerFrame = &centre;
+  std::vector<platform::Node*> made;
+  for (const LobbyCard& card : kCards) {
+    ui::Button& button = makeCard(cards, card, manager);
+    ui::place(button.node(), ui::Anchor::Center, {0, 0}, kCardSize);
+    made.push_back(&button.node());
+  }
+  snap.itemSpawn = made.front();
+  snap.SpawnData(static_cast<int>(made.size()));
+  for (platform::Node* card : made) snap.addItem(*card);
+  // The lobby opens on the middle card, the others at their resting size beside it.
+  const int middle = static_cast<int>(made.size()) / 2;
+  cards.setLocalPosition({-static_cast<float>(snap.bttnDistance * middle), 0, 0});
+  for (platform::Node* card : made)
+    if (card != made[static_cast<size_t>(middle)]) card->setLocalScale({kRestScale, kRestScale, 1});
+  scroll.wheelStep = static_cast<float>(snap.bttnDistance);
+  list.add<SnapScrollKeys>().list = &snap;
+}
+
 }  // namespace
 
 void buildLobbyScene(platform::Scene& scene) {
@@ -90,13 +134,7 @@ void buildLobbyScene(platform::Scene& scene) {
   logo.preserveAspect = true;
   ui::place(logo.node(), ui::Anchor::Top, {0, -6}, {384, 168});
 
-  platform::Node& row = canvas.createChild("Machines");
-  ui::place(row, ui::Anchor::Center, {0, -6}, {3 * kCardSize.x + 2 * kCardGap, kCardSize.y});
-  for (size_t i = 0; i < kCards.size(); ++i) {
-    ui::Button& card = makeCard(row, kCards[i], manager);
-    ui::place(card.node(), ui::Anchor::Left,
-              {static_cast<float>(i) * (kCardSize.x + kCardGap), 0}, kCardSize);
-  }
+  buildMachineList(canvas, manager);
 
   ui::Label& hint = makeLabel(canvas, "Hint", "Pick a machine to play  \xC2\xB7  Esc to leave", 24,
                               palette::kLilac);

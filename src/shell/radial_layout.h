@@ -39,8 +39,9 @@ class RadialLayout : public platform::ui::LayoutGroup {
   void StartDrag(platform::Vec2 pointer);
   void Dragging(platform::Vec2 pointer);
   void EndDrag();
-  // Binds the drag steps to the pointer drags that `events` reports (usually on this node).
-  void bindDrag(platform::ui::DragEvents& events);
+  // Binds the drag steps to pointer drags over the group's own rect (adds the node's
+  // DragEvents if it has none) and returns those events.
+  platform::ui::DragEvents& bindDrag();
 
   platform::Vec2 preferredSize() const override;
 

@@ -22,7 +22,7 @@ float axisCorrection(float c0, float cs, float v0, float vs) {
 }  // namespace
 
 Vec2 ScrollView::correction() const {
-  if (!content) return {};
+  if (!content || movement == Movement::Unrestricted) return {};
   const Rect v = spaceOf(viewport ? *viewport : node()).bounds();
   const Rect c = spaceOf(*content).bounds();
   return {horizontal ? axisCorrection(c.x, c.w, v.x, v.w) : 0,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/math.h"
-#include "platform/ui/pointer_receiver.h"
+#include "platform/ui/drag_receiver.h"
 
 namespace platform {
 class Node;
@@ -12,8 +12,12 @@ namespace platform::ui {
 // Moves a content node inside a viewport by dragging and by the mouse wheel, keeping the
 // content covering the viewport: content smaller than the viewport sits at its top (or
 // left) edge. Distances are canvas pixels; the content node moves in its parent's units.
-class ScrollView : public PointerReceiver {
+class ScrollView : public DragReceiver {
  public:
+  // Clamped keeps the content covering the viewport; Unrestricted lets it go anywhere, for a
+  // list that brings its content back itself (a snapping list).
+  enum class Movement { Clamped, Unrestricted };
+  Movement movement = Movement::Clamped;
   Node* content = nullptr;
   // The visible area; null means this node.
   Node* viewport = nullptr;
@@ -28,7 +32,7 @@ class ScrollView : public PointerReceiver {
   // Moves the content by `delta` canvas pixels on the enabled axes, then clamps; returns how
   // far it really moved.
   Vec2 scrollBy(Vec2 delta);
-  // Brings the content back inside the bounds.
+  // Brings the content back inside the bounds (nothing when Unrestricted).
   void clamp();
   // How far the content can move from its start edge, and where it is, in canvas pixels.
   Vec2 scrollRange() const;
@@ -37,9 +41,9 @@ class ScrollView : public PointerReceiver {
   bool dragging() const { return dragging_; }
 
   // Pointer input (the UiSystem routes it here).
-  void beginDrag(Vec2 canvasPoint);
-  void dragTo(Vec2 canvasPoint);
-  void endDrag();
+  void beginDrag(Vec2 canvasPoint) override;
+  void dragTo(Vec2 canvasPoint) override;
+  void endDrag() override;
   // Positive values move towards the content's start (up, or left for horizontal only).
   void wheel(float steps);
 

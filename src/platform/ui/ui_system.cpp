@@ -3,6 +3,7 @@
 #include "platform/node.h"
 #include "platform/scene.h"
 #include "platform/ui/canvas_walk.h"
+#include "platform/ui/drag_receiver.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
@@ -20,7 +21,7 @@ T* live(const Node& n) {
 }
 
 bool takesHits(const Node& n) {
-  if (live<Selectable>(n) || live<ScrollView>(n)) return true;
+  if (live<Selectable>(n) || live<DragReceiver>(n)) return true;
   if (auto* image = live<UiImage>(n); image && image->raycastTarget) return true;
   if (auto* label = live<Label>(n); label && label->raycastTarget) return true;
   return false;
@@ -50,7 +51,7 @@ UiSystem::~UiSystem() {
   for (PointerReceiver* r : {static_cast<PointerReceiver*>(hovered_),
                              static_cast<PointerReceiver*>(pressed_),
                              static_cast<PointerReceiver*>(focused_),
-                             static_cast<PointerReceiver*>(pressScroll_),
+                             static_cast<PointerReceiver*>(pressDrag_),
                              static_cast<PointerReceiver*>(dragging_)})
     if (r) r->tracker_ = nullptr;
 }
@@ -79,7 +80,7 @@ void UiSystem::track(PointerReceiver* r) {
 
 void UiSystem::untrackIfUnused(PointerReceiver* r) {
   if (!r) return;
-  if (r == hovered_ || r == pressed_ || r == focused_ || r == pressScroll_ || r == dragging_)
+  if (r == hovered_ || r == pressed_ || r == focused_ || r == pressDrag_ || r == dragging_)
     return;
   r->tracker_ = nullptr;
 }
@@ -88,7 +89,7 @@ void UiSystem::forget(PointerReceiver& r) {
   if (hovered_ == &r) hovered_ = nullptr;
   if (pressed_ == &r) pressed_ = nullptr;
   if (focused_ == &r) focused_ = nullptr;
-  if (pressScroll_ == &r) pressScroll_ = nullptr;
+  if (pressDrag_ == &r) pressDrag_ = nullptr;
   if (dragging_ == &r) dragging_ = nullptr;
   r.tracker_ = nullptr;
 }
@@ -99,11 +100,11 @@ void UiSystem::reset() {
   if (dragging_) dragging_->endDrag();
   focus(nullptr);
   for (PointerReceiver* r : {static_cast<PointerReceiver*>(pressed_),
-                             static_cast<PointerReceiver*>(pressScroll_),
+                             static_cast<PointerReceiver*>(pressDrag_),
                              static_cast<PointerReceiver*>(dragging_)})
     if (r) r->tracker_ = nullptr;
   pressed_ = nullptr;
-  pressScroll_ = dragging_ = nullptr;
+  pressDrag_ = dragging_ = nullptr;
   pressName_.clear();
   pointerDown_ = false;
 }
@@ -169,8 +170,8 @@ void UiSystem::pointerDown(Scene& scene, Vec2 p) {
   pointerDown_ = true;
   Node* top = hitTest(scene, p);
   setHovered(above<Selectable>(top));
-  pressScroll_ = above<ScrollView>(top);
-  track(pressScroll_);
+  pressDrag_ = above<DragReceiver>(top);
+  track(pressDrag_);
   press(above<Selectable>(top));
 }
 
@@ -181,13 +182,13 @@ void UiSystem::pointerMove(Scene& scene, Vec2 p) {
     dragging_->dragTo(p);
     return;
   }
-  if (!pointerDown_ || !pressScroll_) return;
+  if (!pointerDown_ || !pressDrag_) return;
   const Vec2 d = p - pressAt_;
   if (d.x * d.x + d.y * d.y <= dragThreshold * dragThreshold) return;
-  // The press becomes a drag of the scroll view: no click for the pressed selectable.
+  // The press becomes a drag: no click for the pressed selectable.
   release(false);
-  dragging_ = pressScroll_;
-  pressScroll_ = nullptr;
+  dragging_ = pressDrag_;
+  pressDrag_ = nullptr;
   dragging_->beginDrag(pressAt_);
   dragging_->dragTo(p);
 }
@@ -197,14 +198,14 @@ void UiSystem::pointerUp(Scene& scene, Vec2 p) {
   pointerDown_ = false;
   Selectable* over = above<Selectable>(hitTest(scene, p));
   if (dragging_) {
-    ScrollView* d = dragging_;
+    DragReceiver* d = dragging_;
     dragging_ = nullptr;
     d->endDrag();
     untrackIfUnused(d);
   }
-  if (pressScroll_) {
-    ScrollView* s = pressScroll_;
-    pressScroll_ = nullptr;
+  if (pressDrag_) {
+    DragReceiver* s = pressDrag_;
+    pressDrag_ = nullptr;
     untrackIfUnused(s);
   }
   release(over != nullptr && over == pressed_);

@@ -13,16 +13,16 @@ class Scene;
 
 namespace platform::ui {
 
+class DragReceiver;
 class PointerReceiver;
-class ScrollView;
 class Selectable;
 class TextInput;
 
 // Routes pointer, wheel, key and text input (in canvas pixels) to the UI of one scene.
 // Hits go to the topmost node that takes them (drawn later is on top; masks clip hits as they
-// clip drawing) and then up to the nearest selectable and the nearest scroll view above it.
-// A press that moves further than dragThreshold inside a scroll view becomes a drag and
-// cancels the press's click. The wheel goes to the scroll view under the last pointer
+// clip drawing) and then up to the nearest selectable and the nearest drag receiver (a scroll
+// view, a turning ring) above it. A press that moves further than dragThreshold over a drag
+// receiver becomes a drag of it and cancels the press's click. The wheel goes to the scroll view under the last pointer
 // position; keys and text go to the focused text input.
 class UiSystem {
  public:
@@ -40,7 +40,7 @@ class UiSystem {
   Selectable* hovered() const { return hovered_; }
   Selectable* pressed() const { return pressed_; }
   TextInput* focused() const;
-  ScrollView* dragging() const { return dragging_; }
+  DragReceiver* dragging() const { return dragging_; }
   // Moves the keyboard focus; null lets go of it.
   void focus(TextInput* input);
   // Forgets hover, press, drag and focus.
@@ -76,8 +76,8 @@ class UiSystem {
   Selectable* hovered_ = nullptr;
   Selectable* pressed_ = nullptr;
   TextInput* focused_ = nullptr;
-  ScrollView* pressScroll_ = nullptr;  // the scroll view under the press, until a drag
-  ScrollView* dragging_ = nullptr;
+  DragReceiver* pressDrag_ = nullptr;  // the drag receiver under the press, until a drag
+  DragReceiver* dragging_ = nullptr;
   // The name of the node the current press went down on. It outlives pressed_, which is
   // forgotten when its selectable goes inactive, so the press can still be ended by name.
   std::string pressName_;
