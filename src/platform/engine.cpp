@@ -28,9 +28,11 @@ Engine::Engine(EngineParts parts)
       settleLimit_(parts.settleLimit),
       scenes_(time_, nullptr) {
   resources_.addRoot(parts.generatedAssetsDir);
+  ads_ = parts.ads ? parts.ads(scenes_) : nullptr;
+  if (!ads_) ads_ = std::make_unique<NoAds>();
   services_ = std::make_unique<Services>(Services{*settings_, random_, *sound_, resources_, *http_,
                                                   input_, triggers_, *text_, scenes_, time_, app_,
-                                                  picker_, calendar_, std::move(parts.deviceId),
+                                                  picker_, calendar_, *ads_, std::move(parts.deviceId),
                                                   std::move(parts.serverBase)});
   scenes_.setServices(services_.get());
 }

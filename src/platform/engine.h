@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/trigger_log.h"
+#include "platform/ads.h"
 #include "platform/calendar.h"
 #include "platform/draw_list.h"
 #include "platform/frame_time.h"
@@ -46,6 +47,9 @@ struct EngineParts {
   // windowed game leaves it off and never waits.
   bool settleNetwork = false;
   std::chrono::milliseconds settleLimit = std::chrono::seconds(5);
+  // The advertising services, made once the scenes exist (they show in the scene on screen);
+  // none: advertising is off for the run.
+  std::function<std::unique_ptr<AdServices>(SceneManager&)> ads;
 };
 
 // Owns the services that outlive scenes and runs frames: HTTP results are published first,
@@ -72,6 +76,7 @@ class Engine {
   AppControl& app() { return app_; }
   ImagePicker& picker() { return picker_; }
   Calendar& calendar() { return calendar_; }
+  AdServices& ads() { return *ads_; }
 
   // One frame of the real loop, `dt` seconds after the last.
   void frame(float dt);
@@ -103,6 +108,7 @@ class Engine {
   bool settleNetwork_;
   std::chrono::milliseconds settleLimit_;
   SceneManager scenes_;
+  std::unique_ptr<AdServices> ads_;
   std::unique_ptr<Services> services_;
 };
 

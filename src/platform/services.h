@@ -15,6 +15,7 @@ class SceneManager;
 class TriggerLog;
 class ImagePicker;
 class Calendar;
+class AdServices;
 struct FrameTime;
 
 // Asks the program to end after the current frame (the lobby's back key).
@@ -43,6 +44,7 @@ struct Services {
   AppControl& app;
   ImagePicker& picker;
   Calendar& calendar;  // the local date the game sees
+  AdServices& ads;
   std::string deviceId;
   // The game server's base address, ending in "/" ("http://127.0.0.1:41234/"); empty when
   // the game plays offline, and then nothing is sent.
