@@ -6,6 +6,7 @@
 #include "platform/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/toggle.h"
 
 namespace app {
 
@@ -14,9 +15,9 @@ namespace {
 using platform::Json;
 using platform::Node;
 
-// Labels and buttons as a player could see and press them: hidden panels (faded out by their
+// Labels, buttons and toggles as a player could see and press them: hidden panels (faded out by their
 // animator) are left out, as `click` leaves them out. State sources report while active.
-void walk(const Node& n, bool shown, Json& labels, Json& buttons, Json& out) {
+void walk(const Node& n, bool shown, Json& labels, Json& buttons, Json& toggles, Json& out) {
   if (!n.activeInHierarchy()) return;
   shown = shown && n.visible();
   for (size_t i = 0; i < n.componentCount(); ++i) {
@@ -27,8 +28,9 @@ void walk(const Node& n, bool shown, Json& labels, Json& buttons, Json& out) {
     if (auto* label = dynamic_cast<const platform::ui::Label*>(&c)) labels[n.path()] = label->text();
     if (auto* button = dynamic_cast<const platform::ui::Button*>(&c))
       buttons[n.path()] = button->interactable();
+    if (auto* toggle = dynamic_cast<const platform::ui::Toggle*>(&c)) toggles[n.path()] = toggle->isOn();
   }
-  for (size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i), shown, labels, buttons, out);
+  for (size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i), shown, labels, buttons, toggles, out);
 }
 
 }  // namespace
@@ -37,10 +39,11 @@ Json dumpState(platform::Engine& engine) {
   Json out = Json::object();
   platform::Scene* scene = engine.scenes().current();
   out["scene"] = scene ? scene->name() : "";
-  Json labels = Json::object(), buttons = Json::object();
-  if (scene) walk(scene->root(), true, labels, buttons, out);
+  Json labels = Json::object(), buttons = Json::object(), toggles = Json::object();
+  if (scene) walk(scene->root(), true, labels, buttons, toggles, out);
   out["labels"] = std::move(labels);
   out["buttons"] = std::move(buttons);
+  out["toggles"] = std::move(toggles);
   Json settings = Json::object();
   for (auto& [key, value] : engine.settings().entries())
     std::visit([&, k = key](auto& v) { settings[k] = v; }, value);

@@ -23,6 +23,7 @@
 #include "platform/ui/draw_list_builder.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
+#include "shell/ads/house_ads.h"
 #include "server/game_server.h"
 #include "server/local_server.h"
 #include "server/server_config.h"
@@ -80,6 +81,9 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesy
   parts.generatedAssetsDir = fromEnv("SLOTS_GENERATED", SLOTS_GENERATED_DIR);
   parts.deviceId = platform::deviceIdentifier(dataDir);
   parts.seed = o.seed ? *o.seed : std::random_device{}();
+  // The house's own promotions; --no-ads leaves the engine's default, which shows nothing.
+  if (!o.noAds)
+    parts.ads = [](platform::SceneManager& scenes) { return std::make_unique<game::HouseAds>(scenes); };
   return std::make_unique<platform::Engine>(std::move(parts));
 }
 

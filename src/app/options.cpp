@@ -36,7 +36,7 @@ bool parseServerBase(std::string& url) {
 const char* usage() {
   return "usage: slots [--data-dir DIR] [--seed N] [--server URL | --offline] [--size WxH]\n"
          "             [--fullscreen] [--headless] [--script FILE | --do \"CMD; CMD; ...\"]\n"
-         "             [--scene NAME]\n";
+         "             [--scene NAME] [--no-ads]\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -57,6 +57,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--no-ads") {
+      o.noAds = true;
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--version") {

@@ -19,6 +19,7 @@ struct Options {
   int height = 720;
   bool fullscreen = false;
   bool headless = false;
+  bool noAds = false;  // no banners or interstitials this run
   std::optional<std::string> scriptFile;  // "-" reads standard input
   std::optional<std::string> doCommands;
   std::optional<std::string> scene;

@@ -1,0 +1,97 @@
+#include "shell/ads/interstitial_panel.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/place.h"
+#include "platform/ui/ui_image.h"
+#include "scenes/widgets.h"
+#include "shell/ads/ads_switch.h"
+#include "shell/ads/play_idle.h"
+#include "shell/ads/promotions.h"
+#include "shell/text_fit.h"
+
+namespace game {
+
+namespace ui = platform::ui;
+
+namespace {
+constexpr platform::Vec2 kFrameSize{520, 640};
+constexpr platform::Vec2 kCardSize{240, 320};
+constexpr platform::Vec2 kCloseSize{56, 56};
+}  // namespace
+
+void InterstitialPanel::Close() {
+  // The canvas goes with it; it was made for this panel alone.
+  platform::Node* canvas = node().parent();
+  (canvas ? *canvas : node()).destroy();
+}
+
+void InterstitialPanel::showCountdown() {
+  const bool closable = shownFor_ >= kCloseDelay;
+  if (closeButton) closeButton->setActive(closable);
+  if (countdownWell) countdownWell->setActive(!closable);
+  if (countdown && !closable)
+    countdown->setText(std::to_string(static_cast<int>(std::ceil(kCloseDelay - shownFor_))), false);
+}
+
+void InterstitialPanel::update(float dt) {
+  if (node().destroyPending()) return;
+  if (!playIsIdle() || adsOff(services().settings)) {
+    Close();
+    return;
+  }
+  shownFor_ += dt;
+  showCountdown();
+}
+
+InterstitialPanel& buildInterstitialPanel(platform::Node& sceneRoot, const Promotion& promotion) {
+  platform::Scene& scene = *sceneRoot.scene();
+  platform::Node& canvas = makeCanvas(scene, "InterstitialCanvas");
+  ui::UiImage& shade = makeImage(canvas, "InterstitialPanel", "art/ui/backdrop_dim");
+  shade.raycastTarget = true;  // the scene under it takes no clicks
+  ui::stretch(shade.node());
+  platform::Node& panel = shade.node();
+  auto& self = panel.add<InterstitialPanel>();
+
+  ui::UiImage& frame = makePanel(panel, "Frame");
+  ui::place(frame.node(), ui::Anchor::Center, {0, 0}, kFrameSize);
+  platform::Node& f = frame.node();
+
+  ui::Label& headline = makeLabel(f, "Headline", "TRY SOMETHING NEW", 34, palette::kGold);
+  ui::place(headline.node(), ui::Anchor::Top, {0, -30}, {kFrameSize.x - 150, 48});
+
+  ui::UiImage& card = makeImage(f, "Card", promotion.card);
+  card.preserveAspect = true;
+  ui::place(card.node(), ui::Anchor::Top, {0, -88}, kCardSize);
+
+  ui::Label& title = makeLabel(f, "Title", "", 30);
+  ui::place(title.node(), ui::Anchor::Top, {0, -416}, {kFrameSize.x - 64, 44});
+  setFittedText(title, promotion.title, 30, scene.services().text);
+
+  ui::Button& play = makeButton(f, "InterstitialPlayButton", "PLAY", ButtonArt::Green);
+  ui::place(play.node(), ui::Anchor::Bottom, {0, 36}, {240, 80});
+  platform::SceneManager* scenes = &scene.services().scenes;
+  play.onClick.add([scenes, target = promotion.scene] { scenes->load(target); });
+
+  ui::Button& close = makePictureButton(f, "InterstitialCloseButton", "art/ui/close", kCloseSize);
+  ui::place(close.node(), ui::Anchor::TopRight, {-18, -18}, kCloseSize);
+  close.onClick.add([&self] { self.Close(); });
+  self.closeButton = &close.node();
+
+  ui::UiImage& well = makeImage(f, "InterstitialCountdown", "art/ui/mystery_well");
+  ui::place(well.node(), ui::Anchor::TopRight, {-18, -18}, kCloseSize);
+  ui::Label& count = makeLabel(well.node(), "Seconds", "", 28, palette::kLilac);
+  ui::stretch(count.node());
+  self.countdownWell = &well.node();
+  self.countdown = &count;
+  return self;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/component.h"
+
+namespace platform {
+class Node;
+namespace ui {
+class Label;
+}
+}  // namespace platform
+
+namespace game {
+
+struct Promotion;
+
+// The house interstitial on screen: a promotion of another machine over a shade that keeps
+// clicks off the scene. It never holds the player: its close button comes within
+// kCloseDelay seconds (a countdown stands in its place until then), and it closes by itself
+// the moment play needs the screen (a spin, a feature) or the player turns promotions off.
+// A scene change takes it away with the scene.
+class InterstitialPanel : public platform::Component {
+ public:
+  static constexpr float kCloseDelay = 3.0f;
+
+  platform::Node* closeButton = nullptr;
+  platform::Node* countdownWell = nullptr;  // holds the countdown's seconds
+  platform::ui::Label* countdown = nullptr;
+
+  float shownFor() const { return shownFor_; }
+  void Close();
+
+ protected:
+  void start() override { showCountdown(); }
+  void update(float dt) override;
+
+ private:
+  void showCountdown();
+  float shownFor_ = 0;
+};
+
+// Builds "InterstitialPanel" for `promotion` on a canvas of its own above everything the
+// scene shows: the card, the machine's name, "InterstitialPlayButton" (opens the machine) and
+// "InterstitialCloseButton".
+InterstitialPanel& buildInterstitialPanel(platform::Node& sceneRoot, const Promotion& promotion);
+
+}  // namespace game

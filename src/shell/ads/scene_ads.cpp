@@ -1,0 +1,43 @@
+#include "shell/ads/scene_ads.h"
+
+#include <fstream>
+#include <string>
+
+#include "platform/ads.h"
+#include "platform/json.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "shell/ads/ad_network_loader.h"
+#include "shell/ads/ad_network_manager.h"
+#include "shell/ads/ads_switch.h"
+#include "shell/ads/banner_ad.h"
+
+namespace game {
+
+namespace {
+
+// The keyed service's application key from assets/ads.json; empty when the file lacks one,
+// which the loader reports.
+std::string sdkKey(const platform::Scene& scene) {
+  std::ifstream in(scene.services().resources.root() / "ads.json");
+  const platform::Json data = platform::Json::parse(in, nullptr, false);
+  return platform::jsonValue<std::string>(data, "sdkKey", "");
+}
+
+}  // namespace
+
+void buildLobbyAds(platform::Node& canvas) {
+  platform::Scene& scene = *canvas.scene();
+  scene.root().createChild("BannerAd").add<BannerAd>();
+  if (scene.services().ads.showsAnything()) buildPromotionsToggle(canvas);
+}
+
+void buildSlotAds(platform::Scene& scene) {
+  platform::Node& n = scene.root().createChild("AdNetwork");
+  n.add<AdNetworkLoader>().SDKKey = sdkKey(scene);
+  n.add<AdNetworkManager>();
+}
+
+}  // namespace game
