@@ -4,6 +4,14 @@ namespace game {
 
 PayTable* PayTable::Instance = nullptr;
 
+void PayTable::awake() {
+  Instance = this;
+  CreateBonus();
+  CreateLine();
+  CreatePay();
+  CreateRule();
+}
+
 PayTable::~PayTable() {
   if (Instance == this) Instance = nullptr;
 }
