@@ -14,9 +14,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_image.h"
+#include "scenes/daily_panel.h"
 #include "scenes/machines.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
+#include "shell/ads/scene_ads.h"
 #include "shell/load_resources.h"
 #include "shell/lobby_manager.h"
 #include "shell/snap_scroll.h"
@@ -140,6 +142,8 @@ void buildLobbyScene(platform::Scene& scene) {
                               palette::kLilac);
   hint.setBold(false);
   ui::place(hint.node(), ui::Anchor::Bottom, {0, 40}, {900, 40});
+
+  buildDailyReward(canvas);
 }
 
 }  // namespace game
