@@ -141,9 +141,10 @@ void buildLobbyScene(platform::Scene& scene) {
   ui::Label& hint = makeLabel(canvas, "Hint", "Pick a machine to play  \xC2\xB7  Esc to leave", 24,
                               palette::kLilac);
   hint.setBold(false);
-  ui::place(hint.node(), ui::Anchor::Bottom, {0, 40}, {900, 40});
+  ui::place(hint.node(), ui::Anchor::Bottom, {0, 106}, {900, 36});
 
   buildDailyReward(canvas);
+  buildLobbyAds(canvas);
 }
 
 }  // namespace game
