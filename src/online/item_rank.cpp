@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "online/avatar_medallion.h"
 #include "online/ranking_controller.h"
 #include "platform/http.h"
 #include "platform/node.h"
@@ -71,7 +72,7 @@ platform::Sequence ItemRank::GetAvatar(std::string avatar) {
                                      platform::urlEncode(avatar) + ".jpg");
   co_await platform::until([sent = request.get()] { return sent->done(); }, 0.1);
   if (!request->ok() || !request->picture() || !Avatar) co_return;
-  if (auto picture = platform::pictureFromImage(*request->picture(), "avatar_" + avatar))
+  if (auto picture = platform::pictureFromImage(avatarMedallion(*request->picture()), "avatar_" + avatar))
     Avatar->setPicture(picture);
 }
 

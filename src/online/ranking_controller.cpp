@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "online/avatar_medallion.h"
 #include "online/item_rank.h"
 #include "online/json_helper.h"
 #include "platform/http.h"
@@ -209,7 +210,7 @@ void RankingController::OnImageLoad(const std::string& path, const platform::Ima
   logImageLocation(path);
   // A preview only: the stored avatar changes when the server has the upload.
   if (userRank && userRank->Avatar)
-    if (auto shown = platform::pictureFromImage(picture, "avatar_preview")) userRank->Avatar->setPicture(shown);
+    if (auto shown = platform::pictureFromImage(avatarMedallion(picture), "avatar_preview")) userRank->Avatar->setPicture(shown);
 }
 
 platform::Sequence RankingController::LoadImage(std::string path) {

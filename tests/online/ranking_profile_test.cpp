@@ -68,8 +68,11 @@ TEST_F(RankingProfile, ANewPlayerGetsABuiltInAvatarAndTheBoard) {
   open("Game");
   settle();
   EXPECT_EQ(settings->getString("playerAvatar"), "test-device");
-  for (auto& r : services().http.takeSentLog())
-    if (r.url == kControlUrl) EXPECT_EQ(field(r, "type"), "update");
+  for (auto& r : services().http.takeSentLog()) {
+    if (r.url == kControlUrl) {
+      EXPECT_EQ(field(r, "type"), "update");
+    }
+  }
 }
 
 TEST_F(RankingProfile, EachAvatarButtonChoosesItsPicture) {
