@@ -50,8 +50,10 @@ void SnapScroll::SpawnData(int countPawn) {
   if (!RectPanel) return;  // nothing to move: the list stays off
   RectPanel->horizontal = horizontal();
   RectPanel->vertical = !horizontal();
-  // The list brings its content back itself, to any item, past the viewport's edges.
+  // The list brings its content back itself, to any item, past the viewport's edges, and its
+  // glide is the motion after a drag: a flung content would fight it for seconds.
   RectPanel->movement = ui::ScrollView::Movement::Unrestricted;
+  RectPanel->inertia = false;
   ScrollPanel = RectPanel->content;
   lstObj.clear();
   lstObj.reserve(static_cast<size_t>(std::max(countPawn, 0)));

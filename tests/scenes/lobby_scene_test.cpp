@@ -10,11 +10,13 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "scene_checks.h"
 #include "scenes/scenes.h"
 #include "shell/load_resources.h"
 #include "shell/lobby_manager.h"
+#include "shell/snap_scroll.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -74,6 +76,105 @@ TEST_F(Lobby, ClickingACardPlaysTheClickAndOpensItsMachine) {
     frame();
     EXPECT_EQ(scene().name(), c.opens);
   }
+}
+
+// The machine list: the cards in a snapping row that centres the chosen card.
+class LobbyList : public Lobby {
+ protected:
+  static constexpr float kListY = 366;  // canvas y of the row's middle
+  game::SnapScroll* list = nullptr;
+
+  void SetUp() override {
+    Lobby::SetUp();
+    engine->beforeStep = [this](platform::Scene& s) { ui.handle(s, engine->input()); };
+    list = node("Machines").get<game::SnapScroll>();
+    ASSERT_NE(list, nullptr);
+  }
+  float centreX(const std::string& name) {
+    const platform::Rect r = platform::ui::spaceOf(node(name)).bounds();
+    return r.x + r.w / 2;
+  }
+  void push(platform::InputEvent e) {
+    engine->input().push(std::move(e));
+    frame();
+  }
+  void pointer(platform::InputEvent::Kind kind, platform::Vec2 at) {
+    platform::InputEvent e;
+    e.kind = kind;
+    e.position = at;
+    push(e);
+  }
+  void key(platform::Key k) {
+    platform::InputEvent e;
+    e.kind = platform::InputEvent::Kind::KeyDown;
+    e.key = k;
+    push(e);
+  }
+};
+
+TEST_F(LobbyList, TheCardsSitInTheListInOrderWithTheMiddleOneChosen) {
+  EXPECT_EQ(list->styleList, game::SnapScroll::StyleList::Horizontal);
+  ASSERT_EQ(list->lstObj.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(list->lstObj[i]->name(), kCards[i].button);
+  advance(1);
+  EXPECT_EQ(list->Selected, 1);
+  EXPECT_NEAR(centreX("Machine2Button"), 640, 0.5f);
+  EXPECT_GT(node("Machine2Button").localScale().x, 1.0f);
+  // The neighbours rest smaller on either side, whole on the screen.
+  for (const char* side : {"Machine1Button", "Machine3Button"}) {
+    SCOPED_TRACE(side);
+    EXPECT_LT(node(side).localScale().x, 0.85f);
+    const platform::Rect r = platform::ui::spaceOf(node(side)).bounds();
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.w, 1280);
+  }
+  EXPECT_LT(centreX("Machine1Button"), centreX("Machine2Button"));
+  EXPECT_LT(centreX("Machine2Button"), centreX("Machine3Button"));
+}
+
+TEST_F(LobbyList, ArrowKeysMoveTheChoiceOneCardAtATimeAndStopAtTheEnds) {
+  struct Step {
+    platform::Key key;
+    int selected;
+    const char* centred;
+  };
+  const Step steps[] = {{platform::Key::Right, 2, "Machine3Button"},
+                        {platform::Key::Right, 2, "Machine3Button"},
+                        {platform::Key::Left, 1, "Machine2Button"},
+                        {platform::Key::Left, 0, "Machine1Button"},
+                        {platform::Key::Left, 0, "Machine1Button"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.centred);
+    key(s.key);
+    advance(2);
+    EXPECT_EQ(list->Selected, s.selected);
+    EXPECT_NEAR(centreX(s.centred), 640, 0.5f);
+  }
+  EXPECT_EQ(scene().name(), "Lobby");
+  EXPECT_FALSE(services().app.quitRequested());
+}
+
+TEST_F(LobbyList, DraggingTheRowChoosesACardWithoutOpeningIt) {
+  services().sound.takePlayed();
+  pointer(platform::InputEvent::Kind::PointerDown, {640, kListY});
+  pointer(platform::InputEvent::Kind::PointerMove, {500, kListY});
+  pointer(platform::InputEvent::Kind::PointerMove, {300, kListY});
+  pointer(platform::InputEvent::Kind::PointerUp, {300, kListY});
+  advance(2);
+  EXPECT_EQ(scene().name(), "Lobby");
+  EXPECT_FALSE(engine->scenes().loadPending());
+  EXPECT_EQ(services().sound.takePlayed(), std::vector<std::string>{});
+  EXPECT_EQ(list->Selected, 2);
+  EXPECT_NEAR(centreX("Machine3Button"), 640, 0.5f);
+}
+
+TEST_F(LobbyList, TappingASideCardOpensItsMachine) {
+  advance(1);
+  const float x = centreX("Machine1Button");
+  pointer(platform::InputEvent::Kind::PointerDown, {x, kListY});
+  pointer(platform::InputEvent::Kind::PointerUp, {x, kListY});
+  frame();
+  EXPECT_EQ(scene().name(), "Game2");
 }
 
 TEST_F(Lobby, EveryPictureIsFound) {

@@ -60,6 +60,18 @@ TEST_F(Scrolling, ShortContentStaysAtTheTopAndAxesAreRespected) {
   EXPECT_EQ(scroll.scrollRange(), (Vec2{300, 0}));
 }
 
+TEST_F(Scrolling, UnrestrictedContentGoesPastEitherEdgeAndStaysThere) {
+  scroll.movement = ScrollView::Movement::Unrestricted;
+  down({150, 300});
+  move({150, 350});
+  EXPECT_FLOAT_EQ(offset(), -50);  // above the start
+  move({150, -1000});
+  up({150, -1000});
+  frame();
+  EXPECT_FLOAT_EQ(offset(), 1300);  // past the end, and no clamp brings it back
+  EXPECT_EQ(scroll.scrollBy({0, 5000}), (Vec2{0, 5000}));
+}
+
 TEST_F(Scrolling, ADragCancelsTheClickOfAButtonInTheList) {
   Button& row = button(list, "Row", {0, 0, 200, 50});
   int clicks = 0;
