@@ -64,6 +64,7 @@ platform::Node& buildHouseBanner(platform::Node& sceneRoot, const Promotion& pro
   button.onClick.add([scenes, scene = promotion.scene] { scenes->load(scene); });
 
   canvas.add<BannerSwitch>().banner = &banner;
+  banner.setActive(!adsOff(sceneRoot.scene()->services().settings));
   return banner;
 }
 

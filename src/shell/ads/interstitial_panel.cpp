@@ -34,11 +34,13 @@ void InterstitialPanel::Close() {
 }
 
 void InterstitialPanel::showCountdown() {
-  const bool closable = shownFor_ >= kCloseDelay;
+  // Frame times summed in floats fall a hair short of whole seconds.
+  const float left = kCloseDelay - shownFor_ - 1e-3f;
+  const bool closable = left <= 0;
   if (closeButton) closeButton->setActive(closable);
   if (countdownWell) countdownWell->setActive(!closable);
   if (countdown && !closable)
-    countdown->setText(std::to_string(static_cast<int>(std::ceil(kCloseDelay - shownFor_))), false);
+    countdown->setText(std::to_string(static_cast<int>(std::ceil(left))), false);
 }
 
 void InterstitialPanel::update(float dt) {
@@ -91,6 +93,7 @@ InterstitialPanel& buildInterstitialPanel(platform::Node& sceneRoot, const Promo
   ui::stretch(count.node());
   self.countdownWell = &well.node();
   self.countdown = &count;
+  self.showCountdown();
   return self;
 }
 

@@ -28,13 +28,14 @@ class InterstitialPanel : public platform::Component {
 
   float shownFor() const { return shownFor_; }
   void Close();
+  // Shows the close button once the delay is over, the seconds left until then.
+  void showCountdown();
 
  protected:
   void start() override { showCountdown(); }
   void update(float dt) override;
 
  private:
-  void showCountdown();
   float shownFor_ = 0;
 };
 
