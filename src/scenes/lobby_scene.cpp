@@ -15,6 +15,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_image.h"
 #include "scenes/daily_panel.h"
+#include "scenes/fortune_panel.h"
 #include "scenes/machines.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
@@ -144,6 +145,7 @@ void buildLobbyScene(platform::Scene& scene) {
   ui::place(hint.node(), ui::Anchor::Bottom, {0, 106}, {900, 36});
 
   buildDailyReward(canvas);
+  buildFortune(canvas);
   buildLobbyAds(canvas);
 }
 

@@ -1,0 +1,148 @@
+// The fortune wheel's start-up, coin balance, selected sector, payout, ticks and dump.
+#include "features/fortune_wheel.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "features/fortune_wheel_config.h"
+#include "features/fortune_wheel_part.h"
+#include "platform/node.h"
+#include "platform/services.h"
+#include "platform/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kLitLights = 7;  // lights before the ring's gap
+constexpr int32_t kGap = 7;        // empty places after them
+
+void collectParts(const platform::Node& n, std::vector<WheelPart*>& out) {
+  for (size_t i = 0; i < n.childCount(); ++i) {
+    const platform::Node& c = *n.child(i);
+    if (auto* part = c.get<WheelPart>()) out.push_back(part);
+    collectParts(c, out);
+  }
+}
+
+int32_t clampCoins(int64_t coins) {
+  return static_cast<int32_t>(std::clamp<int64_t>(coins, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+int32_t anglePerLightFor(int32_t lights) { return 360 / (std::max(lights, 0) + kGap); }
+
+FortuneWheel* FortuneWheel::Instance = nullptr;
+
+FortuneWheel::~FortuneWheel() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void FortuneWheel::awake() {
+  Instance = this;
+  for (auto& source : audSource) {
+    source = services().sound.createSource();
+    source->setLoop(false);
+  }
+}
+
+void FortuneWheel::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+int32_t FortuneWheel::rewardCount() const {
+  const FortuneWheelConfig* config = FortuneWheelConfig::Instance;
+  return config ? static_cast<int32_t>(config->prizes.size()) : 0;
+}
+
+int32_t FortuneWheel::prizeAt(int32_t index) const {
+  const FortuneWheelConfig* config = FortuneWheelConfig::Instance;
+  if (!config || index < 0 || index >= rewardCount()) return 0;
+  return config->prizes[static_cast<size_t>(index)];
+}
+
+void FortuneWheel::start() {
+  const FortuneWheelConfig* config = FortuneWheelConfig::Instance;
+  if (config) ring_.dots = config->illuminatiDots;
+  // Shown as read: nothing changed, so nothing is saved.
+  _coins = clampCoins(services().settings.getInt(COINS_COUNT, kDefaultCoins));
+  if (coinsText) coinsText->setText(FortuneWheelConfig::GetValueFormated(_coins), false);
+  if (spinButton) spinButton->onClick.add([this] { onClickSpinNow(); });
+  spinning_ = false;
+
+  const int32_t n = rewardCount();
+  if (n == 0) {
+    // Nothing to win: the widget stays still rather than divide by zero.
+    if (spinButton) spinButton->setInteractable(false);
+    return;
+  }
+  anglePerReward_ = static_cast<float>(360 / n);
+  wheelParts_.clear();
+  if (wheelPartsParent) collectParts(*wheelPartsParent, wheelParts_);
+  for (size_t i = 0; i < wheelParts_.size() && i < static_cast<size_t>(n); ++i)
+    wheelParts_[i]->node().setLocalEuler({0, 0, -anglePerReward_ * static_cast<float>(i)});
+
+  if (lightsParent) ring_.collect(*lightsParent);
+  const auto lights = static_cast<int32_t>(ring_.lightObjs.size());
+  anglePerLight_ = static_cast<float>(anglePerLightFor(lights));
+  size_t next = 0;
+  for (int32_t p = 0; p < lights + kGap && next < ring_.lightObjs.size(); ++p) {
+    if (p >= kLitLights && p < kLitLights + kGap) continue;
+    ring_.lightObjs[next++]->node().setLocalEuler({0, 0, -anglePerLight_ * static_cast<float>(p)});
+  }
+  if (spinButton) spinButton->setInteractable(_coins >= cost);
+  AnimateWheel(true);
+}
+
+void FortuneWheel::setCoins(int64_t coins) {
+  const int32_t c = clampCoins(coins);
+  const bool changed = c != _coins;
+  _coins = c;
+  if (coinsText) coinsText->setText(FortuneWheelConfig::GetValueFormated(_coins), false);
+  if (!changed) return;
+  // Saved at once: a player who quits without pausing keeps the coins.
+  platform::SettingsStore& settings = services().settings;
+  settings.setInt(COINS_COUNT, _coins);
+  (void)settings.save();  // a failed save is reported by the store and retried with the next change
+}
+
+void FortuneWheel::setSelectedReward(int32_t index) {
+  const int32_t n = rewardCount();
+  _selectReward = n == 0 ? 0 : std::clamp(index, 0, n - 1);
+  if (!selectedText) return;
+  selectedText->setText(spinning_ ? FortuneWheelConfig::GetValueFormated(prizeAt(_selectReward)) : "", false);
+}
+
+void FortuneWheel::GivePrize() {
+  AnimateWheel(true);
+  spinning_ = false;
+  lastPrize_ = prizeAt(_selectReward);
+  setCoins(static_cast<int64_t>(_coins) + lastPrize_);
+  if (spinButton) spinButton->setInteractable(_coins >= cost);
+  setSelectedReward(0);
+}
+
+void FortuneWheel::PlayHitClip() {
+  const FortuneWheelConfig* config = FortuneWheelConfig::Instance;
+  if (!config || !config->tingSound) return;
+  for (auto& source : audSource)
+    if (source && !source->isPlaying()) {
+      source->setClip(config->tingSound);
+      source->play();
+      return;
+    }
+}
+
+void FortuneWheel::HitStart(const platform::PictureRef&) { PlayHitClip(); }
+
+platform::Json FortuneWheel::dumpState() const {
+  return {{"coins", _coins},
+          {"spinning", spinning_},
+          {"lastPrize", lastPrize_ < 0 ? platform::Json(nullptr) : platform::Json(lastPrize_)},
+          {"selected", _selectReward}};
+}
+
+}  // namespace game
