@@ -61,6 +61,8 @@ void rebuildCopies(const void* owner, Node* rowTemplate, int count,
   auto make = [&] {
     for (int i = 0; i < count; ++i) {
       Node& copy = rowTemplate->cloneUnder(parent);
+      // Numbered as players count, so a script or a dump can tell the rows apart.
+      copy.setName(rowTemplate->name() + std::to_string(i + 1));
       copyPlacement(*rowTemplate, copy);
       copy.add<ScreenCopy>().owner = owner;
       fill(copy, i);
