@@ -28,8 +28,9 @@ using platform::Vec2;
 
 // Canvas pixels, y up. The body holds the row of tiles at its top and, under it, today's
 // pictures on the left and the claim on the right.
-constexpr Vec2 kBody{1120, 600};
-constexpr Vec2 kBodyAt{0, -10};
+// The house banner keeps the bottom 102 px, so the body ends above it.
+constexpr Vec2 kBody{1120, 560};
+constexpr Vec2 kBodyAt{0, 42};
 constexpr Vec2 kTile{136, 184};
 constexpr float kTileGap = 14;
 constexpr float kTilesTop = -128;
@@ -110,26 +111,26 @@ void buildDailyReward(Node& canvas) {
   // ---- today: the large picture, the day count and the claim ----
   ui::UiImage& picture = makeImage(b, "DayPicture", days.front().picture);
   picture.preserveAspect = true;
-  ui::place(picture.node(), ui::Anchor::Bottom, {-370, 36}, {216, 216});
+  ui::place(picture.node(), ui::Anchor::Bottom, {-370, 26}, {200, 200});
   controller.showDay = &picture;
   ui::UiImage& count = makeImage(b, "DayCount", days.front().countPicture);
   count.preserveAspect = true;
-  ui::place(count.node(), ui::Anchor::Bottom, {-110, 150}, {260, 86});
+  ui::place(count.node(), ui::Anchor::Bottom, {-110, 130}, {260, 86});
   controller.showDayCount = &count;
   ui::Label& today = makeLabel(b, "DailyTodayLabel", "", 34, palette::kGold);
-  ui::place(today.node(), ui::Anchor::Bottom, {-110, 88}, {320, 46});
+  ui::place(today.node(), ui::Anchor::Bottom, {-110, 70}, {320, 46});
   controller.rewardLabel = &today;
 
   ui::Label& coinsCaption = makeLabel(b, "DailyCoinsCaption", "YOUR COINS", 22, palette::kLilac);
-  ui::place(coinsCaption.node(), ui::Anchor::Bottom, {330, 200}, {340, 30});
+  ui::place(coinsCaption.node(), ui::Anchor::Bottom, {330, 180}, {340, 30});
   ui::UiImage& coin = makeImage(b, "DailyCoin", "art/ui/coin");
-  ui::place(coin.node(), ui::Anchor::Bottom, {186, 148}, {44, 44});
+  ui::place(coin.node(), ui::Anchor::Bottom, {186, 128}, {44, 44});
   ui::Label& balance = makeLabel(b, "DailyBalanceLabel", "", 34, palette::kGold);
-  ui::place(balance.node(), ui::Anchor::Bottom, {350, 146}, {270, 48});
+  ui::place(balance.node(), ui::Anchor::Bottom, {350, 126}, {270, 48});
   controller.balanceLabel = &balance;
 
   ui::Button& claim = makeButton(b, "DailyClaimButton", "CLAIM", ButtonArt::Green);
-  ui::place(claim.node(), ui::Anchor::Bottom, {330, 40}, {240, 80});
+  ui::place(claim.node(), ui::Anchor::Bottom, {330, 28}, {240, 80});
   controller.claimBut = &claim;
   if (Node* text = claim.node().find("Label")) controller.claimText = text->get<ui::Label>();
   controller.claimClip = services.sound.clip("coin");

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_system.h"
 #include "scenes/daily_panel.h"
 #include "scenes/scene_checks.h"
+#include "scenes/scenes.h"
 #include "scenes/widgets.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
@@ -386,6 +387,37 @@ TEST_F(DailyPanel, DumpShowsTheStreakDayAndTheLastClaim) {
   EXPECT_EQ(after["day"], 2);
   EXPECT_EQ(after["claimable"], false);
   EXPECT_EQ(after["lastClaim"], "2026-03-02");
+}
+
+}  // namespace
+
+namespace {
+
+class DailyInTheLobby : public testing_support::EngineFixture {
+ protected:
+  platform::ui::UiSystem ui;
+  void SetUp() override {
+    soundBackend->registerClip("button_click", 0.2);
+    engine->calendar().setToday(date("2026-03-01"));
+    game::registerScenes(engine->scenes());
+  }
+  std::string panelState() {
+    return scene().root().findPath("DailyCanvas/DailyPanel")->get<platform::Animator>()->currentState();
+  }
+};
+
+TEST_F(DailyInTheLobby, TheCalendarOpensByItselfAndAgainFromTheCornerButton) {
+  ASSERT_TRUE(engine->scenes().loadNow("Lobby"));
+  advance(1);
+  EXPECT_EQ(panelState(), "Shown");
+  ASSERT_TRUE(ui.clickByName(scene(), "DailyClaimButton"));
+  ASSERT_TRUE(ui.clickByName(scene(), "DailyCloseButton"));
+  advance(1);
+  EXPECT_EQ(panelState(), "Hidden");
+  ASSERT_TRUE(ui.clickByName(scene(), "DailyButton"));
+  advance(1);
+  EXPECT_EQ(panelState(), "Shown");
+  EXPECT_EQ(settings->getString("mm"), "6100000");
 }
 
 }  // namespace
