@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,8 +26,9 @@ class EngineFixture : public ::testing::Test {
   TempDir pickerDir;
 
  private:
-  // Declared before the engine, which is made from it.
+  // Declared before the engine, which is made from them.
   std::string serverBase_ = kTestServerBase;
+  std::function<std::unique_ptr<platform::AdServices>(platform::SceneManager&)> ads_;
 
  public:
   platform::FakeTransport* transport = nullptr;        // owned by the engine
@@ -51,6 +53,14 @@ class EngineFixture : public ::testing::Test {
   void useServerBase(std::string serverBase) {
     engine.reset();
     serverBase_ = std::move(serverBase);
+    engine = makeEngine();
+  }
+
+  // Starts over with an engine whose advertising services `ads` makes (none: advertising off,
+  // as for every other test).
+  void useAds(std::function<std::unique_ptr<platform::AdServices>(platform::SceneManager&)> ads) {
+    engine.reset();
+    ads_ = std::move(ads);
     engine = makeEngine();
   }
 
@@ -83,6 +93,7 @@ class EngineFixture : public ::testing::Test {
     parts.serverBase = serverBase_;
     parts.pickerDir = pickerDir.path();
     parts.seed = 1;
+    parts.ads = ads_;
     return std::make_unique<platform::Engine>(std::move(parts));
   }
 };

@@ -15,7 +15,7 @@ namespace game {
 namespace ui = platform::ui;
 
 namespace {
-constexpr platform::Vec2 kToggleSize{220, 56};
+constexpr platform::Vec2 kToggleSize{236, 56};
 constexpr float kBoxSide = 34;
 }  // namespace
 
@@ -33,9 +33,9 @@ void buildPromotionsToggle(platform::Node& canvas) {
   ui::UiImage& check = makeImage(box.node(), "Check", "art/ui/star");
   ui::stretch(check.node(), {4, 4, 4, 4});
 
-  ui::Label& name = makeLabel(back.node(), "Label", "Promotions", 22, palette::kLilac);
+  ui::Label& name = makeLabel(back.node(), "Label", "Promotions", 21, palette::kLilac);
   ui::place(name.node(), ui::Anchor::Left, {16 + kBoxSide + 10, 0},
-            {kToggleSize.x - 16 - kBoxSide - 10 - 12, kToggleSize.y - 8});
+            {kToggleSize.x - 16 - kBoxSide - 10 - 20, kToggleSize.y - 8});
 
   auto& toggle = back.node().add<ui::Toggle>();
   toggle.checkmark = &check.node();
