@@ -15,6 +15,7 @@
 #include "scene_checks.h"
 #include "scenes/scenes.h"
 #include "shell/load_resources.h"
+#include "shell/ads/ads_switch.h"
 #include "shell/lobby_manager.h"
 #include "shell/snap_scroll.h"
 #include "support/engine_fixture.h"
@@ -86,6 +87,12 @@ class LobbyList : public Lobby {
 
   void SetUp() override {
     Lobby::SetUp();
+    // Promotions off, so that no interstitial covers the cards.
+    settings->setInt(game::kAdsOffKey, 1);
+    ASSERT_TRUE(engine->scenes().loadNow("Lobby"));
+    // The daily calendar opens by itself while a reward waits: closed, it uncovers the cards.
+    frame();
+    if (ui.clickByName(scene(), "DailyCloseButton")) advance(1);
     engine->beforeStep = [this](platform::Scene& s) { ui.handle(s, engine->input()); };
     list = node("Machines").get<game::SnapScroll>();
     ASSERT_NE(list, nullptr);
