@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
-#include "app/options.h"
 #include "platform/json.h"
 #include "platform/number_text.h"
+#include "support/headless_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,19 +23,12 @@ class FortuneSpinRun : public ::testing::Test {
   int code = 0;
   std::string err;
 
-  std::vector<platform::Json> run(const std::string& commands, const char* seed = "5") {
-    auto parsed = app::parseOptions(
-        {"--headless", "--offline", "--seed", seed, "--data-dir", data.path().string(), "--do", commands});
-    EXPECT_EQ(parsed.error, "");
-    std::istringstream in;
-    std::ostringstream out, errors;
-    code = app::runGame(parsed.options, in, out, errors);
-    err = errors.str();
-    std::vector<platform::Json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-      if (auto j = platform::parseJson(line)) dumps.push_back(*j);
-    return dumps;
+  std::vector<platform::Json> run(const std::string& commands) {
+    auto r = testing_support::runHeadless(
+        {"--headless", "--offline", "--seed", "5", "--data-dir", data.path().string(), "--do", commands});
+    code = r.code;
+    err = r.err;
+    return r.dumps;
   }
 };
 

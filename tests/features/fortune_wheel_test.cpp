@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -69,6 +70,14 @@ class Fortune : public testing_support::EngineFixture {
   void finishSpin() {
     for (int i = 0; i < 60 * 10 && wheel().spinning(); ++i) frame();
     ASSERT_FALSE(wheel().spinning());
+  }
+  // The ticks heard during one whole spin to stop `r`.
+  long ticksOfSpinTo(int r) {
+    services().sound.takePlayed();
+    spinTo(r);
+    finishSpin();
+    const auto played = services().sound.takePlayed();
+    return std::count(played.begin(), played.end(), "wheel_tick");
   }
 };
 
@@ -172,24 +181,15 @@ TEST_F(Fortune, TheSelectedLabelFollowsTheSectorThatLastMetThePointer) {
 TEST_F(Fortune, EveryPinPassingThePointerTicks) {
   settings->setInt(FortuneWheel::COINS_COUNT, 1000);
   load();
-  services().sound.takePlayed();
-  spinTo(3);
-  finishSpin();
-  const auto played = services().sound.takePlayed();
-  const auto ticks = std::count(played.begin(), played.end(), "wheel_tick");
   // One pin on each sector edge: five turns and three sectors pass 5 x 8 + 3 edges.
-  EXPECT_EQ(ticks, 43);
+  EXPECT_EQ(ticksOfSpinTo(3), 43);
 }
 
 TEST_F(Fortune, ATickPoolOfFiveDropsTicksWhileAllAreBusy) {
   soundBackend->registerClip("wheel_tick", 30);  // never ends during the spin
   settings->setInt(FortuneWheel::COINS_COUNT, 1000);
   load();
-  services().sound.takePlayed();
-  spinTo(0);
-  finishSpin();
-  const auto played = services().sound.takePlayed();
-  EXPECT_EQ(std::count(played.begin(), played.end(), "wheel_tick"), 5);
+  EXPECT_EQ(ticksOfSpinTo(0), 5);
 }
 
 TEST_F(Fortune, APressDuringASpinIsIgnored) {
