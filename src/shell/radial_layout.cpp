@@ -1,7 +1,6 @@
 #include "shell/radial_layout.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/node.h"
 #include "platform/ui/drag_events.h"
@@ -14,29 +13,28 @@ constexpr float kDegreesToRadians = 0.017453292f;
 
 // The ring's pieces: every child with a rect that is not on its way out, active or not, so
 // that a light switched off keeps its place.
-std::vector<platform::ui::RectTransform*> ringChildren(const platform::Node& group) {
-  std::vector<platform::ui::RectTransform*> out;
-  for (size_t i = 0; i < group.childCount(); ++i) {
-    platform::Node& c = *group.child(i);
-    if (c.destroyPending()) continue;
-    if (auto* t = c.get<platform::ui::RectTransform>()) out.push_back(t);
-  }
-  return out;
+platform::ui::RectTransform* ringPiece(const platform::Node& child) {
+  return child.destroyPending() ? nullptr : child.get<platform::ui::RectTransform>();
 }
 }  // namespace
 
 void RadialLayout::CalculateRadial() {
-  const std::vector<platform::ui::RectTransform*> children = ringChildren(node());
-  if (children.empty()) return;
-  const float count = static_cast<float>(children.size());
+  const platform::Node& group = node();
+  size_t pieces = 0;
+  for (size_t i = 0; i < group.childCount(); ++i)
+    if (ringPiece(*group.child(i))) ++pieces;
+  if (pieces == 0) return;
+  const float count = static_cast<float>(pieces);
   if (AutoAngle) {
     MinAngle = 0;
     MaxAngle = 360 - 360 / count;
   }
   // One child sits at StartAngle; there is no step to take.
-  const float step = children.size() > 1 ? (MaxAngle - MinAngle) / (count - 1) : 0;
+  const float step = pieces > 1 ? (MaxAngle - MinAngle) / (count - 1) : 0;
   float angle = StartAngle;
-  for (platform::ui::RectTransform* t : children) {
+  for (size_t i = 0; i < group.childCount(); ++i) {
+    platform::ui::RectTransform* t = ringPiece(*group.child(i));
+    if (!t) continue;
     platform::Node& c = t->node();
     const float a = angle * kDegreesToRadians;
     t->pivot = t->anchorMin = t->anchorMax = {0.5f, 0.5f};
