@@ -161,6 +161,24 @@ TEST_F(LobbyList, ArrowKeysMoveTheChoiceOneCardAtATimeAndStopAtTheEnds) {
   EXPECT_FALSE(services().app.quitRequested());
 }
 
+TEST_F(LobbyList, OneNotchOfTheWheelMovesOneCard) {
+  pointer(platform::InputEvent::Kind::PointerMove, {640, kListY});
+  struct Notch {
+    float steps;
+    int selected;
+  };
+  for (const Notch n : {Notch{-1, 2}, Notch{2, 0}, Notch{1, 0}}) {
+    SCOPED_TRACE(n.steps);
+    platform::InputEvent e;
+    e.kind = platform::InputEvent::Kind::Wheel;
+    e.wheel = n.steps;
+    push(e);
+    advance(2);
+    EXPECT_EQ(list->Selected, n.selected);
+    EXPECT_NEAR(centreX(kCards[n.selected].button), 640, 0.5f);
+  }
+}
+
 TEST_F(LobbyList, DraggingTheRowChoosesACardWithoutOpeningIt) {
   services().sound.takePlayed();
   pointer(platform::InputEvent::Kind::PointerDown, {640, kListY});
