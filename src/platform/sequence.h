@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <utility>
 
@@ -127,8 +128,14 @@ inline WaitAwaiter wait(double seconds) { return {seconds}; }
 // Resumes on the next frame.
 inline NextFrameAwaiter nextFrame() { return {}; }
 // Checks at once, then every `interval` seconds, and resumes when `pred` holds.
-inline UntilAwaiter until(std::function<bool()> pred, double interval) {
-  return {std::move(pred), interval};
+// GCC 12 destroys the temporaries of a co_await expression twice when a sequence is stopped
+// while it waits, so the predicate may hold nothing that a second destruction would harm:
+// capture plain pointers (the sequence's own locals keep what they point at alive).
+template <class Pred>
+UntilAwaiter until(Pred pred, double interval) {
+  static_assert(std::is_trivially_destructible_v<Pred>,
+                "capture plain pointers in an until() predicate, not owning handles");
+  return {std::function<bool()>(std::move(pred)), interval};
 }
 
 }  // namespace platform
