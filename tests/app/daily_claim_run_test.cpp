@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
-#include "app/options.h"
 #include "platform/json.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,18 +18,11 @@ class DailyClaimRun : public ::testing::Test {
   std::string err;
 
   std::vector<platform::Json> run(const std::string& commands) {
-    auto parsed = app::parseOptions(
+    const auto r = testing_support::runProgram(
         {"--headless", "--offline", "--seed", "3", "--data-dir", data.path().string(), "--do", commands});
-    EXPECT_EQ(parsed.error, "");
-    std::istringstream in;
-    std::ostringstream out, errors;
-    code = app::runGame(parsed.options, in, out, errors);
-    err = errors.str();
-    std::vector<platform::Json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-      if (auto j = platform::parseJson(line)) dumps.push_back(*j);
-    return dumps;
+    code = r.code;
+    err = r.err;
+    return r.dumps();
   }
 };
 
