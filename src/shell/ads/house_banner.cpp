@@ -31,6 +31,10 @@ void BannerSwitch::update(float /*dt*/) {
   if (banner) banner->setActive(!adsOff(services().settings));
 }
 
+platform::Json BannerSwitch::dumpState() const {
+  return {{"opens", opens}, {"shown", banner && banner->activeSelf()}};
+}
+
 platform::Node& buildHouseBanner(platform::Node& sceneRoot, const Promotion& promotion,
                                  platform::AdPosition position) {
   platform::Node& canvas = makeCanvas(*sceneRoot.scene(), "BannerCanvas");
@@ -63,7 +67,9 @@ platform::Node& buildHouseBanner(platform::Node& sceneRoot, const Promotion& pro
   platform::SceneManager* scenes = &sceneRoot.scene()->services().scenes;
   button.onClick.add([scenes, scene = promotion.scene] { scenes->load(scene); });
 
-  canvas.add<BannerSwitch>().banner = &banner;
+  auto& bannerSwitch = canvas.add<BannerSwitch>();
+  bannerSwitch.banner = &banner;
+  bannerSwitch.opens = promotion.scene;
   banner.setActive(!adsOff(sceneRoot.scene()->services().settings));
   return banner;
 }

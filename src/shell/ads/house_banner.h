@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/ads.h"
+#include <string>
+
 #include "platform/component.h"
+#include "platform/dump_source.h"
 
 namespace platform {
 class Node;
@@ -12,10 +15,15 @@ namespace game {
 struct Promotion;
 
 // Shows the house banner while the player has promotions on, hides it while they are off:
-// the switch takes effect at once, in either direction.
-class BannerSwitch : public platform::Component {
+// the switch takes effect at once, in either direction. `dump` shows it under "banner": the
+// machine it opens and whether it is shown.
+class BannerSwitch : public platform::Component, public platform::DumpSource {
  public:
   platform::Node* banner = nullptr;
+  std::string opens;  // the promoted machine's scene
+
+  std::string dumpKey() const override { return "banner"; }
+  platform::Json dumpState() const override;
 
  protected:
   void start() override { update(0); }

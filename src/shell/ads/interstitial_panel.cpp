@@ -33,6 +33,10 @@ void InterstitialPanel::Close() {
   (canvas ? *canvas : node()).destroy();
 }
 
+platform::Json InterstitialPanel::dumpState() const {
+  return {{"opens", opens}, {"shownFor", shownFor_}, {"closable", closeButton && closeButton->activeSelf()}};
+}
+
 void InterstitialPanel::showCountdown() {
   // Frame times summed in floats fall a hair short of whole seconds.
   const float left = kCloseDelay - shownFor_ - 1e-3f;
@@ -61,6 +65,7 @@ InterstitialPanel& buildInterstitialPanel(platform::Node& sceneRoot, const Promo
   ui::stretch(shade.node());
   platform::Node& panel = shade.node();
   auto& self = panel.add<InterstitialPanel>();
+  self.opens = promotion.scene;
 
   ui::UiImage& frame = makePanel(panel, "Frame");
   ui::place(frame.node(), ui::Anchor::Center, {0, 0}, kFrameSize);

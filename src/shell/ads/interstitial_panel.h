@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "platform/component.h"
+#include "platform/dump_source.h"
 
 namespace platform {
 class Node;
@@ -17,10 +20,15 @@ struct Promotion;
 // clicks off the scene. It never holds the player: its close button comes within
 // kCloseDelay seconds (a countdown stands in its place until then), and it closes by itself
 // the moment play needs the screen (a spin, a feature) or the player turns promotions off.
-// A scene change takes it away with the scene.
-class InterstitialPanel : public platform::Component {
+// A scene change takes it away with the scene. `dump` shows it under "interstitial": the
+// machine it opens, how long it has shown and whether it can be closed.
+class InterstitialPanel : public platform::Component, public platform::DumpSource {
  public:
   static constexpr float kCloseDelay = 3.0f;
+
+  std::string opens;  // the promoted machine's scene
+  std::string dumpKey() const override { return "interstitial"; }
+  platform::Json dumpState() const override;
 
   platform::Node* closeButton = nullptr;
   platform::Node* countdownWell = nullptr;  // holds the countdown's seconds
