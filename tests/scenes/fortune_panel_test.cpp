@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "features/fortune_wheel.h"
+#include "features/fortune_wheel_config.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/random.h"
@@ -105,6 +106,14 @@ TEST_F(FortuneLobby, TheWheelsLabelsShowTheirTextLiterally) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(node(name).get<platform::ui::Label>()->richText());
   }
+}
+
+TEST_F(FortuneLobby, TheWheelAndItsConfigurationAreUnreachableOnceTheLobbyGoes) {
+  ASSERT_NE(game::FortuneWheel::Instance, nullptr);
+  ASSERT_NE(game::FortuneWheelConfig::Instance, nullptr);
+  ASSERT_TRUE(engine->scenes().loadNow("Game"));
+  EXPECT_EQ(game::FortuneWheel::Instance, nullptr);
+  EXPECT_EQ(game::FortuneWheelConfig::Instance, nullptr);
 }
 
 }  // namespace
