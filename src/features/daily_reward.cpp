@@ -95,6 +95,7 @@ void StartUpController::RewardByDay() {
     if (platform::Node* lit = tile->find(kTileCurrent)) lit->setActive(k == current && k < streakDays());
   }
   if (claimBut) claimBut->setInteractable(now.claimable);
+  if (dueBadge) dueBadge->setActive(now.claimable);
   if (claimText) claimText->setText(now.claimable ? "CLAIM" : "CLAIMED");
   if (const WheelReward* prize = at(reward, current); prize && rewardLabel)
     rewardLabel->setText(platform::formatGrouped(prize->Reward) + " COINS");

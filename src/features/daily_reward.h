@@ -56,6 +56,7 @@ class StartUpController : public platform::Component, public platform::DumpSourc
   platform::ui::Label* balanceLabel = nullptr;    // optional: the stored balance
   platform::ui::Label* rewardLabel = nullptr;     // optional: the current day's coins
   platform::ClipRef claimClip;                    // optional: played when a claim pays
+  platform::Node* dueBadge = nullptr;             // optional: shown while a reward waits
 
   // Shows where the player stands today: the day's pictures, the ticks, the lit tile and
   // whether the claim button takes a press.

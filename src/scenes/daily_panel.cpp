@@ -74,6 +74,8 @@ void buildDailyReward(Node& canvas) {
 
   ui::Button& open = makePictureButton(canvas, "DailyButton", "art/daily/calendar_button", kButton);
   ui::place(open.node(), ui::Anchor::TopLeft, {24, -24}, kButton);
+  ui::UiImage& due = makeImage(open.node(), "DailyDue", "art/daily/due_badge");
+  ui::place(due.node(), ui::Anchor::TopRight, {2, 2}, {40, 40});
 
   Node& layer = makeCanvas(*canvas.scene(), "DailyCanvas");
   Node& panel = layer.createChild("DailyPanel");
@@ -139,6 +141,7 @@ void buildDailyReward(Node& canvas) {
   ui::place(close.node(), ui::Anchor::TopRight, {-14, -14}, {64, 64});
 
   controller.animator = &animator;
+  controller.dueBadge = &due.node();
   claim.onClick.add([&controller] { controller.Claim(); });
   close.onClick.add([&controller] { controller.ClosePanel(); });
   open.onClick.add([&controller] { controller.OpenPanel(); });

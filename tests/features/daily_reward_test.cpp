@@ -265,6 +265,7 @@ TEST_F(DailyPanel, AFreshPlayerSeesDayOneLitWithItsPicturesAndTheClaimOpen) {
   EXPECT_EQ(node("DailyClaimButton").find("Label")->get<platform::ui::Label>()->text(), "CLAIM");
   EXPECT_EQ(node("DailyTodayLabel").get<platform::ui::Label>()->text(), "100,000 COINS");
   EXPECT_EQ(node("DailyBalanceLabel").get<platform::ui::Label>()->text(), "6,000,000");
+  EXPECT_TRUE(node("DailyDue").activeSelf());
 }
 
 TEST_F(DailyPanel, EachDayPaysItsRewardOnceAndSavesItWithTheDate) {
@@ -278,6 +279,7 @@ TEST_F(DailyPanel, EachDayPaysItsRewardOnceAndSavesItWithTheDate) {
   EXPECT_FALSE(claimable());
   EXPECT_EQ(node("DailyClaimButton").find("Label")->get<platform::ui::Label>()->text(), "CLAIMED");
   EXPECT_EQ(node("DailyBalanceLabel").get<platform::ui::Label>()->text(), "6,100,000");
+  EXPECT_FALSE(node("DailyDue").activeSelf());
 
   // The button is off, and a call that still reaches the claim pays nothing.
   EXPECT_FALSE(ui.clickByName(scene(), "DailyClaimButton"));
@@ -286,6 +288,7 @@ TEST_F(DailyPanel, EachDayPaysItsRewardOnceAndSavesItWithTheDate) {
 
   setToday("2026-03-02");
   EXPECT_TRUE(claimable());
+  EXPECT_TRUE(node("DailyDue").activeSelf());
   EXPECT_TRUE(lit(2));
   EXPECT_EQ(scenes_test::pictureStem(node("DayPicture")), "day2");
   EXPECT_EQ(scenes_test::pictureStem(node("DayCount")), "count2");
