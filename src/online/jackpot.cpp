@@ -44,13 +44,18 @@ platform::Sequence SlotMachine::SendJackpot(int32_t addjp, bool isjp) {
 }
 
 void SlotMachine::handOverClaims() {
-  // The coins of a claim still out belong to the player: once its answer comes, it goes
-  // straight to the stored balance that the next machine reads.
+  // The coins of a claim still out belong to the player: once its answer comes, they go to
+  // the machine the player is at by then, or to the stored balance the next one reads. A
+  // machine already running keeps its balance in memory and would write over the store.
   platform::SettingsStore& settings = services().settings;
   for (auto& request : claimsInFlight_) {
     services().http.whenDone(request, [&settings](const platform::HttpRequest& answered) {
       const double won = readJackpotAnswer(answered.body());
       if (won <= 0) return;
+      if (SlotMachine* next = SlotMachine::Instance) {
+        next->SetMoney(next->money + won);
+        return;
+      }
       const double balance = platform::parseStoredBalance(settings.getString("mm", kStartingBalance));
       settings.setString("mm", platform::formatStoredBalance(balance + won));
       // A failed save is retried with the next change and reported by the store.
@@ -61,6 +66,10 @@ void SlotMachine::handOverClaims() {
 }
 
 void SlotMachine::GetRank() {
+  // Between spins only: a spin, a feature or the offer opened behind the board would play
+  // where the player cannot see it.
+  if (SpinRefusal()) return;
+  rankOpen = true;
   platform::fireTrigger(mainGame, "Hide");
   platform::fireTrigger(ranking, "Show");
   if (RankingController::Instance) RankingController::Instance->GetData("getrank");
@@ -69,6 +78,11 @@ void SlotMachine::GetRank() {
 void SlotMachine::CloseRank() {
   platform::fireTrigger(ranking, "Hide");
   platform::fireTrigger(mainGame, "Show");
+  rankOpen = false;
+  if (restartHeld && !offerOpen) {
+    restartHeld = false;
+    AutoSpin();
+  }
 }
 
 }  // namespace game

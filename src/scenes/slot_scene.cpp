@@ -246,11 +246,12 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::Label& pool = makeLabel(topBar, "JackpotLabel", jackpotLabelText(0), m.jackpotFontSize);
   ui::place(pool.node(), ui::Anchor::BottomLeft, {966, 32}, {280, 40});
   m.labelJackpot = &pool;
-  // The ranking panel's door, between the balance and the pool; it waits while reels roll.
+  // The ranking panel's door, between the balance and the pool; the machine opens it only
+  // between spins.
   ui::Button& rank = makePictureButton(topBar, "RankButton", "art/ui/rank", {48, 48});
   ui::place(rank.node(), ui::Anchor::BottomLeft, {859, 28}, {48, 48});
   rank.onClick.add([&m] { m.GetRank(); });
-  m.disableWhenSpin.push_back(&rank.node());
+  m.butRank = &rank.node();
   ui::Label& title = makeLabel(mainGame, "MachineTitle", data.title, 28, palette::kGold);
   ui::place(title.node(), ui::Anchor::TopLeft, {16, -kTopBar - 14}, {270, 40});
 

@@ -28,6 +28,7 @@ platform::Json SlotMachine::dumpState() const {
       {"inFlight", spinInFlight},
       {"featureOpen", featureOpen},
       {"offerOpen", offerOpen},
+      {"rankOpen", rankOpen},
       {"choosingMystery", choosingMystery},
       {"lastWin", lastWin},
       {"indexRandom", indexRandom},

@@ -129,7 +129,7 @@ void SlotMachine::SpecialOffer() {
 void SlotMachine::CloseOffer() {
   if (specialOffer) specialOffer->setTrigger("Close");
   offerOpen = false;
-  if (restartHeld) {
+  if (restartHeld && !rankOpen) {
     restartHeld = false;
     AutoSpin();
   }

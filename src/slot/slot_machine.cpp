@@ -51,6 +51,8 @@ void SlotMachine::lateUpdate(float) {
     if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !SpinRefusal());
   if (butRisk)
     if (auto* b = butRisk->get<platform::ui::Button>()) b->setInteractable(!RiskRefusal());
+  if (butRank)
+    if (auto* b = butRank->get<platform::ui::Button>()) b->setInteractable(!SpinRefusal());
 }
 
 void SlotMachine::onDestroy() {

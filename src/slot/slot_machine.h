@@ -75,6 +75,8 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   platform::Node* butSpin = nullptr;
   platform::Node* butAutoSpin = nullptr;
   platform::Node* butRisk = nullptr;
+  // The leaderboard's button; it opens the board only when a spin could start.
+  platform::Node* butRank = nullptr;
   platform::Node* fxImage = nullptr;
 
   void PlusLine();
@@ -135,7 +137,10 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   bool featureOpen = false;
   // The special offer is up, waiting for the player's answer; automatic play waits for it.
   bool offerOpen = false;
-  // An automatic restart came while play was paused by the offer; closing it restarts.
+  // The leaderboard covers the machine; automatic play and free spins wait until it closes.
+  bool rankOpen = false;
+  // An automatic restart came while play was paused by the offer or the leaderboard;
+  // closing the last of them restarts.
   bool restartHeld = false;
   std::vector<platform::Node*> disableWhenSpin;
   int32_t totalSpin = 0;

@@ -31,6 +31,7 @@ const char* SlotMachine::SpinRefusal() const {
   if (inBonus || featureOpen) return "a feature has taken over the machine";
   if (inRisk) return "the double-up game is open";
   if (offerOpen) return "the special offer waits for an answer";
+  if (rankOpen) return "the leaderboard covers the machine";
   if (choosingMystery) return "the series' mystery symbol is being chosen";
   return nullptr;
 }
@@ -105,7 +106,7 @@ void SlotMachine::AutoSpin() {
   autoSpinHandle = DelayAction(1.0f, [this] {
     if (inRisk) return;
     if (!isAuto && totalFreeSpins <= 0) return;
-    if (offerOpen) {
+    if (offerOpen || rankOpen) {
       restartHeld = true;
       return;
     }

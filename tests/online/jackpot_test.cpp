@@ -239,6 +239,19 @@ TEST_F(Jackpot, AClaimAnsweredButNotYetNoticedWhenTheSceneGoesIsPaidOnce) {
   EXPECT_EQ(storedBalance(), before + 5000000);
 }
 
+TEST_F(Jackpot, AClaimAnsweredOnceTheNextMachineRunsIsPaidIntoThatMachine) {
+  const double before = m->money;
+  answer("5000000");
+  claim();
+  // The next machine reads the stored balance before the answer comes; paying the store
+  // alone would be written over by that machine's next balance change.
+  open("Game2");
+  answerUnseen();
+  advance(5);
+  EXPECT_EQ(m->money, before + 5000000);
+  EXPECT_EQ(storedBalance(), before + 5000000);
+}
+
 TEST_F(Jackpot, ContributionsStillOutWhenTheSceneGoesPayNothing) {
   const double before = m->money;
   answer("5000000");
@@ -282,7 +295,9 @@ TEST_F(Jackpot, TheRankButtonOpensThePanelAndWaitsWhileTheReelsRoll) {
   platform::Node* button = scene().root().findDescendant("RankButton");
   ASSERT_NE(button, nullptr);
   auto* b = button->get<platform::ui::Button>();
+  scriptSpin(0.5f, symbol("cherry"));  // a plain spin: afterwards the machine is free again
   m->Spin();
+  frame();
   EXPECT_FALSE(b->interactable());
   advance(4);
   ASSERT_TRUE(b->interactable());
@@ -291,6 +306,30 @@ TEST_F(Jackpot, TheRankButtonOpensThePanelAndWaitsWhileTheReelsRoll) {
   auto fired = engine->triggers().take();
   ASSERT_GE(fired.size(), 2u);
   EXPECT_EQ(fired[1], (platform::TriggerRecord{m->ranking->path(), "Show"}));
+}
+
+TEST_F(Jackpot, TheLeaderboardHoldsAutomaticPlayUntilItCloses) {
+  scriptSpin(0.5f, symbol("cherry"));  // plain spins: no feature takes the machine
+  m->isAuto = true;
+  m->Spin();
+  advance(3);
+  ASSERT_EQ(m->spinsStarted, 1);
+  m->GetRank();
+  ASSERT_TRUE(m->rankOpen);
+  advance(10);
+  EXPECT_EQ(m->spinsStarted, 1) << "no spin plays behind the board";
+  m->CloseRank();
+  advance(3);
+  EXPECT_EQ(m->spinsStarted, 2) << "closing the board lets automatic play go on";
+}
+
+TEST_F(Jackpot, TheLeaderboardDoesNotOpenWhileASpinIsInFlight) {
+  scriptSpin(0.5f, symbol("cherry"));
+  m->Spin();
+  engine->triggers().take();
+  m->GetRank();
+  EXPECT_FALSE(m->rankOpen);
+  EXPECT_TRUE(engine->triggers().take().empty());
 }
 
 // The same machine with no server at all.
