@@ -51,8 +51,7 @@ class Experience : public platform::Component, public platform::DumpSource {
   // The texts' sizes while they fit their boxes; longer numbers are set smaller.
   float levelFontSize = 20;
   float processFontSize = 14;
-  // Posts the ranking "update" after each refresh. There is no ranking server yet, so the
-  // scene leaves it unset and nothing is sent.
+  // Posts the ranking "update" after each refresh; unset where the scene has no ranking.
   std::function<void()> rankingUpdate;
 
   ~Experience() override;
