@@ -33,6 +33,7 @@
 #include "scenes/slot_layout.h"
 #include "scenes/wheel_panel.h"
 #include "scenes/widgets.h"
+#include "shell/ads/scene_ads.h"
 #include "shell/gif_image.h"
 #include "slot/machine_data.h"
 #include "slot/pay_table.h"
@@ -313,6 +314,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   buildSpecialOffer(canvas, m);
   buildRankingPanel(canvas, m, data);
   buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);
+  buildSlotAds(scene);
 }
 
 }  // namespace game
