@@ -28,6 +28,7 @@
 #include "scenes/fairy_show.h"
 #include "scenes/feature_panels.h"
 #include "scenes/level_bar.h"
+#include "scenes/pay_table_panel.h"
 #include "scenes/ranking_panel.h"
 #include "scenes/risk_panel.h"
 #include "scenes/slot_layout.h"
@@ -59,6 +60,8 @@ class SpinKey : public platform::Component {
  protected:
   void update(float) override {
     if (!services().input.keyDown(platform::Key::Space) || !machine || !machine->butSpin) return;
+    // A panel over the machine (pay table, leaderboard) hides it; the key waits as the button does.
+    if (machine->mainGame && !machine->mainGame->visible()) return;
     if (auto* b = machine->butSpin->get<ui::Button>(); b && b->interactable() && machine->butSpin->activeInHierarchy())
       machine->DoSpin();
   }
@@ -253,6 +256,10 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::place(rank.node(), ui::Anchor::BottomLeft, {859, 28}, {48, 48});
   rank.onClick.add([&m] { m.GetRank(); });
   m.butRank = &rank.node();
+  // The pay table's door, between the level and the balance; its panel keeps it locked
+  // until the machine is idle.
+  ui::Button& info = makePictureButton(topBar, "InfoButton", "art/ui/info", {48, 48});
+  ui::place(info.node(), ui::Anchor::BottomLeft, {373, 28}, {48, 48});
   ui::Label& title = makeLabel(mainGame, "MachineTitle", data.title, 28, palette::kGold);
   ui::place(title.node(), ui::Anchor::TopLeft, {16, -kTopBar - 14}, {270, 40});
 
@@ -313,6 +320,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   buildFairyShow(canvas, m, data);
   buildSpecialOffer(canvas, m);
   buildRankingPanel(canvas, m, data);
+  buildPayTablePanel(canvas, m, table, info);
   buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);
   buildSlotAds(scene);
 }
