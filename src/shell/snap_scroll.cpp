@@ -36,7 +36,9 @@ SnapScrollItem* trackerOf(const platform::Node& item, const SnapScroll* list) {
 }
 }  // namespace
 
-SnapScroll::~SnapScroll() {
+SnapScroll::~SnapScroll() { unlinkItems(); }
+
+void SnapScroll::unlinkItems() {
   for (platform::Node* item : lstObj)
     if (SnapScrollItem* t = trackerOf(*item, this)) t->list_ = nullptr;
 }
@@ -46,6 +48,9 @@ void SnapScroll::forget(platform::Node& item) { std::erase(lstObj, &item); }
 void SnapScroll::SpawnData(int countPawn) {
   enable = false;
   for (size_t i = 1; i < lstObj.size(); ++i) lstObj[i]->destroy();
+  // The spared first item stays in the scene but is no item of the new list.
+  unlinkItems();
+  lstObj.clear();
   RectPanel = node().get<ui::ScrollView>();
   if (!RectPanel) return;  // nothing to move: the list stays off
   RectPanel->horizontal = horizontal();
@@ -55,7 +60,6 @@ void SnapScroll::SpawnData(int countPawn) {
   RectPanel->movement = ui::ScrollView::Movement::Unrestricted;
   RectPanel->inertia = false;
   ScrollPanel = RectPanel->content;
-  lstObj.clear();
   lstObj.reserve(static_cast<size_t>(std::max(countPawn, 0)));
   distance.assign(lstObj.size(), 0);
   distance.reserve(lstObj.capacity());
@@ -74,7 +78,13 @@ void SnapScroll::addItem(platform::Node& item) {
   const platform::Vec3 p = item.localPosition();
   item.setLocalPosition(horizontal() ? platform::Vec3{slot, 0, p.z} : platform::Vec3{0, -slot, p.z});
   lstObj.push_back(&item);
-  if (!trackerOf(item, this)) item.add<SnapScrollItem>(*this);
+  if (trackerOf(item, this)) return;
+  // An item that was in a list before keeps its tracker for the new one.
+  if (SnapScrollItem* idle = trackerOf(item, nullptr)) {
+    idle->list_ = this;
+  } else {
+    item.add<SnapScrollItem>(*this);
+  }
 }
 
 void SnapScroll::glideTo(int index) {

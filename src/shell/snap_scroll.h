@@ -83,6 +83,8 @@ class SnapScroll : public platform::Component, public platform::DumpSource {
   float axisPosition(const platform::Node& n) const;
   bool pointerHeld() const;
   void forget(platform::Node& item);
+  // Tells every item's tracker that this list no longer holds it.
+  void unlinkItems();
 
   float frameTime_ = 0;
   int glideTarget_ = -1;  // set by glideTo until reached

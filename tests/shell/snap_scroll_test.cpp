@@ -246,6 +246,24 @@ TEST_F(SnapList, AnEmptyListSelectsNothingAndGlidesHome) {
   EXPECT_EQ(snap->minDistance, 0);
   EXPECT_EQ(snap->Selected, 0);
   EXPECT_NEAR(contentAt(), 0, 0.01f);
+  // The spared item can join the new list; going, it leaves it.
+  snap->addItem(*first);
+  EXPECT_EQ(snap->lstObj, std::vector<Node*>{first});
+  first->destroy();
+  frame();
+  EXPECT_TRUE(snap->lstObj.empty());
+}
+
+TEST_F(SnapList, ASparedItemOutlivesItsList) {
+  start(SnapScroll::StyleList::Horizontal, 2);
+  snap->SpawnData(0);
+  Node& spared = *content->child(0);
+  spared.setParent(scene().root());
+  list->destroy();
+  frame();
+  spared.destroy();
+  frame();  // the sanitizers see a tracker that still points at the list
+  EXPECT_EQ(scene().root().find("Item0"), nullptr);
 }
 
 TEST_F(SnapList, OneItemIsAlwaysTheChosenOne) {
