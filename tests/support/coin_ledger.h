@@ -13,7 +13,7 @@
 #include "features/poker_controller.h"
 #include "features/wheel_controller.h"
 #include "platform/animator.h"
-#include "platform/node.h"
+#include "platform/json.h"
 #include "platform/node.h"
 #include "platform/ui/label.h"
 #include "slot/pay_data.h"
@@ -21,6 +21,22 @@
 #include "slot/slot_machine.h"
 
 namespace testing_support {
+
+// The coins a claim of the lobby's daily reward pays, as the calendar shows them under today's
+// pictures before the press ("250,000 COINS"); 0 when it shows none. The lobby has no machine:
+// the claim goes into the stored balance, which the next machine opens with.
+inline double dailyRewardShown(const platform::Json& labels) {
+  for (auto& [path, text] : labels.items()) {
+    if (!path.ends_with("/DailyTodayLabel") || !text.is_string()) continue;
+    std::string digits;
+    for (char c : text.get<std::string>()) {
+      if (c == ' ') break;
+      if (c != ',') digits += c;
+    }
+    return digits.empty() ? 0 : std::stod(digits);
+  }
+  return 0;
+}
 
 // Every coin of one visit to a machine, worked out from what the game shows: the stake and
 // the bet of each spin as it starts, the window it was paid on, the sector the wheel's
