@@ -43,6 +43,10 @@ FortuneWheel::~FortuneWheel() {
 
 void FortuneWheel::awake() {
   Instance = this;
+  // Read as the widget is made, so the balance is right before its first frame; shown as
+  // read, so nothing is saved.
+  _coins = clampCoins(services().settings.getInt(COINS_COUNT, kDefaultCoins));
+  if (coinsText) coinsText->setText(FortuneWheelConfig::GetValueFormated(_coins), false);
   for (auto& source : audSource) {
     source = services().sound.createSource();
     source->setLoop(false);
@@ -67,9 +71,6 @@ int32_t FortuneWheel::prizeAt(int32_t index) const {
 void FortuneWheel::start() {
   const FortuneWheelConfig* config = FortuneWheelConfig::Instance;
   if (config) ring_.dots = config->illuminatiDots;
-  // Shown as read: nothing changed, so nothing is saved.
-  _coins = clampCoins(services().settings.getInt(COINS_COUNT, kDefaultCoins));
-  if (coinsText) coinsText->setText(FortuneWheelConfig::GetValueFormated(_coins), false);
   if (spinButton) spinButton->onClick.add([this] { onClickSpinNow(); });
   spinning_ = false;
 
