@@ -208,6 +208,9 @@ int weightOf(std::string_view button) {
   if (button == "OfferClaimButton") return 12;
   if (button == "OfferCloseButton" || button == "AutoSpinButton") return 6;
   if (button == "LobbyButton" || button == "RiskButton") return 2;
+  // The house promotions: closed when they can be, followed now and then.
+  if (button == "InterstitialCloseButton") return 8;
+  if (button == "BannerButton" || button == "InterstitialPlayButton") return 2;
   if (machineOfCard(button)) return 10;
   return 3;
 }
@@ -470,6 +473,9 @@ class Session {
     }
     if (const char* machine = machineOfCard(button)) askScene(machine);
     if (button == "LobbyButton") askScene("Lobby");
+    // A promotion opens the machine it shows, which dump names.
+    if (button == "BannerButton") askScene(shown["banner"].value("opens", ""));
+    if (button == "InterstitialPlayButton") askScene(shown["interstitial"].value("opens", ""));
     // An offer waits for one answer; its panel stays on screen a moment after it.
     const game::SlotMachine* m = game::SlotMachine::Instance;
     const bool offerWaiting = topUp > 0 && m && m->offerOpen;
