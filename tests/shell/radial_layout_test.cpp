@@ -210,4 +210,30 @@ TEST_F(Ring, APointerDragOverTheGroupTurnsItAndCancelsAClickUnderneath) {
   EXPECT_NEAR(at(0).x, 100, 1e-3f);
 }
 
+TEST_F(Ring, ADragCutShortByTheGroupGoingAwayEndsAndTurnsNoMore) {
+  RadialLayout& r = makeLayout();
+  ui::DragEvents& events = r.bindDrag();
+  int ended = 0;
+  events.onEndDrag.add([&] { ++ended; });
+  frame();
+  ui::UiSystem input;
+  auto send = [&](platform::InputEvent::Kind kind, Vec2 p) {
+    platform::InputEvent e;
+    e.kind = kind;
+    e.position = p;
+    input.handle(*scene, e);
+  };
+  send(platform::InputEvent::Kind::PointerDown, {640, 360});
+  send(platform::InputEvent::Kind::PointerMove, {660, 360});
+  ASSERT_TRUE(events.dragging());
+  group.setActive(false);
+  EXPECT_FALSE(events.dragging());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(input.dragging(), nullptr);
+  send(platform::InputEvent::Kind::PointerMove, {700, 360});
+  send(platform::InputEvent::Kind::PointerUp, {700, 360});
+  EXPECT_FLOAT_EQ(group.localEuler().z, 20);
+  EXPECT_EQ(ended, 1);
+}
+
 }  // namespace
