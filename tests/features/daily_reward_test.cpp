@@ -423,4 +423,13 @@ TEST_F(DailyInTheLobby, TheCalendarOpensByItselfAndAgainFromTheCornerButton) {
   EXPECT_EQ(settings->getString("mm"), "6100000");
 }
 
+TEST_F(DailyInTheLobby, TheCalendarIsGoneWithTheLobby) {
+  ASSERT_TRUE(engine->scenes().loadNow("Lobby"));
+  frame();
+  EXPECT_NE(game::StartUpController::Instance, nullptr);
+  ASSERT_TRUE(engine->scenes().loadNow("Game"));
+  frame();
+  EXPECT_EQ(game::StartUpController::Instance, nullptr);
+}
+
 }  // namespace
