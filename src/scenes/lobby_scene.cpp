@@ -44,16 +44,13 @@ constexpr std::array<LobbyCard, 3> kCards{{
     {"Machine3Button", "Game", &LobbyManager::LoadGame3},
 }};
 
-// The card art is 300 x 400 with its empty name plate at (26, 318), 248 x 58, from the
-// top-left; the lobby shows it a little smaller, so the plate is anchored in fractions.
+// The lobby shows the cards a little smaller than their art.
 constexpr platform::Vec2 kCardSize{282, 376};
 constexpr float kCardGap = 54;
 // The list's strip is a little taller than a card, which grows a little when chosen.
 constexpr float kListHeight = 400;
 // The size the list shrinks the other cards to.
 constexpr float kRestScale = 0.84f;
-constexpr platform::Vec2 kPlateMin{26.0f / 300, (400.0f - 318 - 58) / 400};
-constexpr platform::Vec2 kPlateMax{(26.0f + 248) / 300, (400.0f - 318) / 400};
 
 ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& manager) {
   const MachineInfo* machine = findMachine(card.scene);
@@ -75,8 +72,8 @@ ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& m
       loadMachineData(assets / "machines" / (std::string(card.scene) + ".json"), assets).title;
   ui::Label& name = makeLabel(n, "Name", title, 24, palette::kGold);
   ui::RectTransform& plate = ui::rectOf(name.node());
-  plate.anchorMin = kPlateMin;
-  plate.anchorMax = kPlateMax;
+  plate.anchorMin = kCardPlateMin;
+  plate.anchorMax = kCardPlateMax;
   plate.sizeDelta = {-12, -6};
 
   addClickSound(button);

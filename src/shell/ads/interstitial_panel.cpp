@@ -10,7 +10,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "scenes/machines.h"
 #include "scenes/widgets.h"
 #include "shell/ads/ads_switch.h"
 #include "shell/ads/play_idle.h"
@@ -23,7 +25,7 @@ namespace ui = platform::ui;
 
 namespace {
 constexpr platform::Vec2 kFrameSize{520, 640};
-constexpr platform::Vec2 kCardSize{240, 320};
+constexpr platform::Vec2 kCardSize{255, 340};
 constexpr platform::Vec2 kCloseSize{56, 56};
 }  // namespace
 
@@ -71,19 +73,28 @@ InterstitialPanel& buildInterstitialPanel(platform::Node& sceneRoot, const Promo
   ui::place(frame.node(), ui::Anchor::Center, {0, 0}, kFrameSize);
   platform::Node& f = frame.node();
 
-  ui::Label& headline = makeLabel(f, "Headline", "TRY SOMETHING NEW", 34, palette::kGold);
-  ui::place(headline.node(), ui::Anchor::Top, {0, -30}, {kFrameSize.x - 150, 48});
+  ui::Label& headline = makeLabel(f, "Headline", "", 30, palette::kGold);
+  // Clear of the close button's corner on both sides, so it stays centred.
+  ui::place(headline.node(), ui::Anchor::Top, {0, -28}, {kFrameSize.x - 2 * 84, 44});
+  setFittedText(headline, "TRY SOMETHING NEW", 30, scene.services().text);
 
   ui::UiImage& card = makeImage(f, "Card", promotion.card);
   card.preserveAspect = true;
-  ui::place(card.node(), ui::Anchor::Top, {0, -88}, kCardSize);
+  ui::place(card.node(), ui::Anchor::Top, {0, -84}, kCardSize);
+  // The machine's name on the card's own plate, as the lobby shows it.
+  ui::Label& title = makeLabel(card.node(), "Title", "", 26, palette::kGold);
+  ui::RectTransform& plate = ui::rectOf(title.node());
+  plate.anchorMin = kCardPlateMin;
+  plate.anchorMax = kCardPlateMax;
+  plate.sizeDelta = {-12, -6};
+  setFittedText(title, promotion.title, 26, scene.services().text);
 
-  ui::Label& title = makeLabel(f, "Title", "", 30);
-  ui::place(title.node(), ui::Anchor::Top, {0, -416}, {kFrameSize.x - 64, 44});
-  setFittedText(title, promotion.title, 30, scene.services().text);
+  ui::Label& pitch = makeLabel(f, "Pitch", "Its reels are warmed up and waiting", 22, palette::kLilac);
+  pitch.setBold(false);
+  ui::place(pitch.node(), ui::Anchor::Top, {0, -84 - kCardSize.y - 14}, {kFrameSize.x - 64, 32});
 
   ui::Button& play = makeButton(f, "InterstitialPlayButton", "PLAY", ButtonArt::Green);
-  ui::place(play.node(), ui::Anchor::Bottom, {0, 36}, {240, 80});
+  ui::place(play.node(), ui::Anchor::Bottom, {0, 34}, {240, 80});
   platform::SceneManager* scenes = &scene.services().scenes;
   play.onClick.add([scenes, target = promotion.scene] { scenes->load(target); });
 
