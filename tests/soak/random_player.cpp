@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "features/bonus_controller.h"
+#include "features/fortune_wheel.h"
 #include "features/wheel_controller.h"
 #include "platform/component.h"
 #include "platform/image.h"
@@ -205,6 +207,9 @@ int weightOf(std::string_view button) {
   if (button == "NameSaveButton" || button == "AvatarPickOkButton") return 5;
   if (button.starts_with("AvatarButton")) return 1;
   if (button == "WheelSpinButton") return 30;
+  // The lobby's fortune wheel: spun often once its panel is open.
+  if (button == "FortuneSpinButton") return 20;
+  if (button == "FortuneCloseButton") return 4;
   if (button == "OfferClaimButton") return 12;
   if (button == "OfferCloseButton" || button == "AutoSpinButton") return 6;
   if (button == "LobbyButton" || button == "RiskButton") return 2;
@@ -580,11 +585,37 @@ class Session {
     game::SlotMachine* m = game::SlotMachine::Instance;
     if (scene->name() == "Lobby") {
       if (m) fail("SlotMachine::Instance still points at a machine from the lobby");
+      checkFortune();
       return;
     }
     if (!m || &m->scene() != scene) return fail(scene->name() + " has no machine of its own");
     if (!visiting_) beginVisit(*m);
     checkMachine(*m);
+  }
+
+  // The fortune wheel's own coins: stored as they change, charged the price as a spin starts,
+  // paid the prize as it ends, and still otherwise. A lobby loaded again starts a new watch.
+  void checkFortune() {
+    const game::FortuneWheel* w = game::FortuneWheel::Instance;
+    if (!w) return fail("the lobby has no fortune wheel");
+    const int stored = game_.engine().settings().getInt(game::FortuneWheel::COINS_COUNT,
+                                                         game::FortuneWheel::kDefaultCoins);
+    if (w->Coins() < 0 || stored != w->Coins())
+      return fail("the fortune wheel shows " + std::to_string(w->Coins()) + " coins, the store holds " +
+                  std::to_string(stored));
+    if (fortuneLoad_ == loads_) {
+      const int64_t before = fortuneCoins_;
+      int64_t expected = before;
+      if (!fortuneSpinning_ && w->spinning()) expected = before - w->cost;
+      if (fortuneSpinning_ && !w->spinning())
+        expected = std::min<int64_t>(before + w->lastPrize(), std::numeric_limits<int32_t>::max());
+      if (w->Coins() != expected)
+        return fail("the fortune wheel went from " + std::to_string(before) + " to " + std::to_string(w->Coins()) +
+                    " coins, not " + std::to_string(expected));
+    }
+    fortuneLoad_ = loads_;
+    fortuneCoins_ = w->Coins();
+    fortuneSpinning_ = w->spinning();
   }
 
   void beginVisit(game::SlotMachine& m) {
@@ -686,6 +717,9 @@ class Session {
   std::deque<std::string> recent_;
 
   int loads_ = 0, seenLoads_ = 0;
+  int fortuneLoad_ = -1;  // the lobby load the fortune watch below belongs to
+  int64_t fortuneCoins_ = 0;
+  bool fortuneSpinning_ = false;
   std::string askedScene_;  // a scene a click asked for that has not loaded yet
   int askedAt_ = 0;
   bool quitAsked_ = false;
