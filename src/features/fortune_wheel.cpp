@@ -16,9 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kLitLights = 7;  // lights before the ring's gap
-constexpr int32_t kGap = 7;        // empty places after them
-
 void collectParts(const platform::Node& n, std::vector<WheelPart*>& out) {
   for (size_t i = 0; i < n.childCount(); ++i) {
     const platform::Node& c = *n.child(i);
@@ -33,7 +30,7 @@ int32_t clampCoins(int64_t coins) {
 
 }  // namespace
 
-int32_t anglePerLightFor(int32_t lights) { return 360 / (std::max(lights, 0) + kGap); }
+int32_t anglePerLightFor(int32_t lights) { return 360 / (std::max(lights, 0) + kLightGap); }
 
 FortuneWheel* FortuneWheel::Instance = nullptr;
 
@@ -90,8 +87,8 @@ void FortuneWheel::start() {
   const auto lights = static_cast<int32_t>(ring_.lightObjs.size());
   anglePerLight_ = static_cast<float>(anglePerLightFor(lights));
   size_t next = 0;
-  for (int32_t p = 0; p < lights + kGap && next < ring_.lightObjs.size(); ++p) {
-    if (p >= kLitLights && p < kLitLights + kGap) continue;
+  for (int32_t p = 0; p < lights + kLightGap && next < ring_.lightObjs.size(); ++p) {
+    if (p >= kLightsBeforeGap && p < kLightsBeforeGap + kLightGap) continue;
     ring_.lightObjs[next++]->node().setLocalEuler({0, 0, -anglePerLight_ * static_cast<float>(p)});
   }
   if (spinButton) spinButton->setInteractable(_coins >= cost);

@@ -23,8 +23,11 @@ namespace game {
 
 class WheelPart;
 
-// Degrees between neighbouring lights of a ring of `lights`: the ring keeps seven places
-// empty after its seventh light. Integer degrees, as the wheel's sectors are.
+// The ring of lights leaves kLightGap places empty after its first kLightsBeforeGap lights.
+inline constexpr int32_t kLightsBeforeGap = 7;
+inline constexpr int32_t kLightGap = 7;
+// Degrees between neighbouring places of a ring of `lights`, the gap's places counted.
+// Integer degrees, as the wheel's sectors are.
 int32_t anglePerLightFor(int32_t lights);
 
 // The lobby's fortune wheel: a coin wheel with its own balance (kept under "COINS_COUNT",

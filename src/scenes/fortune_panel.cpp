@@ -60,8 +60,6 @@ constexpr int kWheelBody = 1;
 // The ring's first light sits just right of the pointer, so the pointer stands in the seam
 // between the last and the first light.
 constexpr float kRingStart = 79;
-// Places the ring leaves empty after its seventh light (FortuneWheel lays them out so).
-constexpr int kRingGapAfter = 7, kRingGap = 7;
 // The lobby's button, in the top-right corner, and its own small light ring.
 constexpr float kButton = 120;
 constexpr int kButtonLights = 12;
@@ -120,20 +118,20 @@ void addPins(Node& wheel, int sectors, int perSector) {
   layout.CalculateRadial();
 }
 
-// The lights on a circle, in the wheel's order: seven lights, seven empty places, the rest,
-// clockwise from kRingStart in the wheel's light step.
+// The lights on a circle, in the wheel's order: the lights before the gap, the gap's empty
+// places, the rest, clockwise from kRingStart in the wheel's light step.
 Node& buildLightRing(Node& panel, int lights) {
   Node& ring = panel.createChild("Lights");
   ui::place(ring, ui::Anchor::Center, kWheelAt, {2 * kLightRadius, 2 * kLightRadius});
   auto& layout = ring.add<RadialLayout>();
   layout.fDistance = kLightRadius;
   layout.StartAngle = kRingStart;
-  const int places = lights + kRingGap;
+  const int places = lights + kLightGap;
   layout.MinAngle = 0;
   layout.MaxAngle = -static_cast<float>(anglePerLightFor(lights) * (places - 1));
   for (int i = 0; i < lights; ++i) {
-    if (i == kRingGapAfter)
-      for (int g = 0; g < kRingGap; ++g) {
+    if (i == kLightsBeforeGap)
+      for (int g = 0; g < kLightGap; ++g) {
         Node& gap = ring.createChild("Gap" + std::to_string(g));
         ui::rectOf(gap).setSize({kLightSize, kLightSize});
         gap.setActive(false);

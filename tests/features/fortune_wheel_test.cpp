@@ -327,6 +327,7 @@ TEST_F(Fortune, TheDumpShowsCoinsSpinningAndTheLastPrize) {
 
 // ---- the ring's places, on a small hand-built wheel ----
 
+// A bare wheel with only a ring of lights, to read the places the wheel gives them.
 class FortuneRing : public testing_support::EngineFixture {
  protected:
   // A wheel with `lights` lights and two prizes; returns the lights' z rotations.

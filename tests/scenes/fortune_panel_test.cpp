@@ -20,6 +20,7 @@
 
 namespace {
 
+// The real lobby, with its fortune button and panel, on the engine's doubles.
 class FortuneLobby : public testing_support::EngineFixture {
  protected:
   platform::ui::UiSystem ui;
