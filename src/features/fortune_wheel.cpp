@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "shell/text_fit.h"
 
 namespace game {
 
@@ -42,8 +43,10 @@ void FortuneWheel::awake() {
   Instance = this;
   // Read as the widget is made, so the balance is right before its first frame; shown as
   // read, so nothing is saved.
+  if (coinsText) coinsFont_ = coinsText->fontSize;
+  if (selectedText) selectedFont_ = selectedText->fontSize;
   _coins = clampCoins(services().settings.getInt(COINS_COUNT, kDefaultCoins));
-  if (coinsText) coinsText->setText(FortuneWheelConfig::GetValueFormated(_coins), false);
+  show(coinsText, FortuneWheelConfig::GetValueFormated(_coins));
   for (auto& source : audSource) {
     source = services().sound.createSource();
     source->setLoop(false);
@@ -99,7 +102,7 @@ void FortuneWheel::setCoins(int64_t coins) {
   const int32_t c = clampCoins(coins);
   const bool changed = c != _coins;
   _coins = c;
-  if (coinsText) coinsText->setText(FortuneWheelConfig::GetValueFormated(_coins), false);
+  show(coinsText, FortuneWheelConfig::GetValueFormated(_coins));
   if (!changed) return;
   // Saved at once: a player who quits without pausing keeps the coins.
   platform::SettingsStore& settings = services().settings;
@@ -110,8 +113,7 @@ void FortuneWheel::setCoins(int64_t coins) {
 void FortuneWheel::setSelectedReward(int32_t index) {
   const int32_t n = rewardCount();
   _selectReward = n == 0 ? 0 : std::clamp(index, 0, n - 1);
-  if (!selectedText) return;
-  selectedText->setText(spinning_ ? FortuneWheelConfig::GetValueFormated(prizeAt(_selectReward)) : "", false);
+  show(selectedText, spinning_ ? FortuneWheelConfig::GetValueFormated(prizeAt(_selectReward)) : "");
 }
 
 void FortuneWheel::GivePrize() {
@@ -132,6 +134,11 @@ void FortuneWheel::PlayHitClip() {
       source->play();
       return;
     }
+}
+
+void FortuneWheel::show(platform::ui::Label* label, std::string_view text) const {
+  if (!label) return;
+  setFittedText(*label, text, label == coinsText ? coinsFont_ : selectedFont_, services().text);
 }
 
 void FortuneWheel::HitStart(const platform::PictureRef&) { PlayHitClip(); }

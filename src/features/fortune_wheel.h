@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "features/fortune_wheel_lights.h"
@@ -87,6 +88,9 @@ class FortuneWheel : public platform::Component, public platform::DumpSource {
   void onDestroy() override;
 
  private:
+  // Writes `text` into the coin or the prize label, shrunk below the label's own size when it
+  // would run past the label's box.
+  void show(platform::ui::Label* label, std::string_view text) const;
   platform::Sequence RotateWheel(float time, float maxAngle);
   platform::Sequence countUp(platform::ui::Label* label, int64_t target, int64_t from);
   int32_t prizeAt(int32_t index) const;
@@ -101,6 +105,7 @@ class FortuneWheel : public platform::Component, public platform::DumpSource {
   LightRing ring_;
   platform::SequenceHandle countUp_;
   int64_t lastPrize_ = -1;
+  float coinsFont_ = 0, selectedFont_ = 0;  // the labels' sizes as built
 };
 
 }  // namespace game

@@ -66,15 +66,15 @@ platform::Sequence FortuneWheel::RotateWheel(float time, float maxAngle) {
 platform::Sequence FortuneWheel::countUp(platform::ui::Label* label, int64_t target, int64_t from) {
   if (!label) co_return;
   float time = 0;
-  label->setText(FortuneWheelConfig::GetValueFormated(from), false);
+  show(label, FortuneWheelConfig::GetValueFormated(from));
   while (time < kCountUpSeconds) {
     co_await platform::nextFrame();
     time += scene().time().delta;
     const double t = std::min(time / kCountUpSeconds, 1.0f);
     const auto shown = static_cast<int64_t>(static_cast<double>(from) + static_cast<double>(target - from) * t);
-    label->setText(FortuneWheelConfig::GetValueFormated(shown), false);
+    show(label, FortuneWheelConfig::GetValueFormated(shown));
   }
-  label->setText(FortuneWheelConfig::GetValueFormated(target), false);
+  show(label, FortuneWheelConfig::GetValueFormated(target));
 }
 
 void FortuneWheel::AnimateWheel(bool playAnim) {

@@ -17,7 +17,9 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
+#include "platform/draw_list.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/fortune_panel.h"
@@ -228,6 +230,15 @@ TEST_F(Fortune, CoinsSaturateAtTheLargest32BitValue) {
   EXPECT_EQ(storedCoins(), INT_MAX);
   advance(2);
   EXPECT_EQ(label("FortuneCoinsLabel"), "2,147,483,647");
+  // Ten digits shrink to stay inside the well.
+  const auto& coins = *node("FortuneCoinsLabel").get<platform::ui::Label>();
+  EXPECT_LT(coins.fontSize, 36);
+  EXPECT_LE(services().text.measure(coins.runs(), coins.fontSize).x,
+            node("FortuneCoinsLabel").get<platform::ui::RectTransform>()->size().x);
+  const float shrunk = coins.fontSize;
+  load();
+  EXPECT_EQ(node("FortuneCoinsLabel").get<platform::ui::Label>()->fontSize, shrunk)
+      << "as the lobby loads again too";
 }
 
 TEST_F(Fortune, CoinsAreKeptAcrossASecondLoadOnTheSameSettings) {
