@@ -17,14 +17,6 @@ namespace game {
 
 namespace {
 
-void collectParts(const platform::Node& n, std::vector<WheelPart*>& out) {
-  for (size_t i = 0; i < n.childCount(); ++i) {
-    const platform::Node& c = *n.child(i);
-    if (auto* part = c.get<WheelPart>()) out.push_back(part);
-    collectParts(c, out);
-  }
-}
-
 int32_t clampCoins(int64_t coins) {
   return static_cast<int32_t>(std::clamp<int64_t>(coins, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -82,7 +74,7 @@ void FortuneWheel::start() {
   }
   anglePerReward_ = static_cast<float>(360 / n);
   wheelParts_.clear();
-  if (wheelPartsParent) collectParts(*wheelPartsParent, wheelParts_);
+  if (wheelPartsParent) collectUnder(*wheelPartsParent, wheelParts_);
   for (size_t i = 0; i < wheelParts_.size() && i < static_cast<size_t>(n); ++i)
     wheelParts_[i]->node().setLocalEuler({0, 0, -anglePerReward_ * static_cast<float>(i)});
 

@@ -13,18 +13,6 @@
 
 namespace game {
 
-namespace {
-
-void collectLights(const platform::Node& n, std::vector<DotLight*>& out) {
-  for (size_t i = 0; i < n.childCount(); ++i) {
-    const platform::Node& c = *n.child(i);
-    if (auto* light = c.get<DotLight>()) out.push_back(light);
-    collectLights(c, out);
-  }
-}
-
-}  // namespace
-
 void DotLight::awake() { spRend = node().get<platform::ui::UiImage>(); }
 
 void DotLight::show(const platform::PictureRef& sprite) {
@@ -33,7 +21,7 @@ void DotLight::show(const platform::PictureRef& sprite) {
 
 void LightRing::collect(const platform::Node& parent) {
   lightObjs.clear();
-  collectLights(parent, lightObjs);
+  collectUnder(parent, lightObjs);
 }
 
 void LightRing::stopAll() {

@@ -6,10 +6,10 @@
 
 #include "platform/component.h"
 #include "platform/draw_list.h"
+#include "platform/node.h"
 #include "platform/sequence.h"
 
 namespace platform {
-class Node;
 class Random;
 namespace ui {
 class UiImage;
@@ -17,6 +17,17 @@ class UiImage;
 }  // namespace platform
 
 namespace game {
+
+// Appends the T components below `parent` (itself left out), in hierarchy order: how the
+// wheel finds its sectors and the rings their lights.
+template <class T>
+void collectUnder(const platform::Node& parent, std::vector<T*>& out) {
+  for (size_t i = 0; i < parent.childCount(); ++i) {
+    const platform::Node& c = *parent.child(i);
+    if (T* t = c.get<T>()) out.push_back(t);
+    collectUnder(c, out);
+  }
+}
 
 // One light of a ring: shows the unlit or the lit picture in its own image.
 class DotLight : public platform::Component {
