@@ -213,6 +213,9 @@ int weightOf(std::string_view button) {
   if (button == "OfferClaimButton") return 12;
   if (button == "OfferCloseButton" || button == "AutoSpinButton") return 6;
   if (button == "LobbyButton" || button == "RiskButton") return 2;
+  // The pay table: looked at now and then, paged and left again soon.
+  if (button == "InfoButton") return 2;
+  if (button == "PayCloseButton") return 6;
   // The house promotions: closed when they can be, followed now and then.
   if (button == "InterstitialCloseButton") return 8;
   if (button == "BannerButton" || button == "InterstitialPlayButton") return 2;
