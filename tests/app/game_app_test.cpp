@@ -163,9 +163,12 @@ TEST_F(Program, AScreenshotShowsTheLobby) {
 // same level and experience, and its next spin levels up once more.
 TEST_F(Program, TheLevelWellShowsTheSpinsExperienceAndKeepsItAcrossARestart) {
   const std::string spin = "click SpinButton; wait 4; ";
+  // Reseeded once the machine is open: what the lobby and the machine's start draw changes
+  // as the game grows, and these spins must stay free of features that would hold the button.
+  const std::string open = "scene Game; seed 1; wait 0.5; dump; ";
   const std::string levelLabel = "Canvas/MainGame/TopBar/LevelWell/LevelBadge/LevelLabel";
   const std::string progressLabel = "Canvas/MainGame/TopBar/LevelWell/LevelProgressBar/LevelProgressLabel";
-  auto r = run({"--do", "scene Game; wait 0.5; dump; " + spin + spin + spin + "dump"});
+  auto r = run({"--do", open + spin + spin + spin + "dump"});
   ASSERT_EQ(r.code, 0) << r.err;
   auto dumps = r.dumps();
   ASSERT_EQ(dumps.size(), 2u);
@@ -180,7 +183,7 @@ TEST_F(Program, TheLevelWellShowsTheSpinsExperienceAndKeepsItAcrossARestart) {
   EXPECT_EQ(after["settings"]["playerEXP"], "225000");
   EXPECT_EQ(after["settings"]["playerCurEXP"], "224961");
 
-  r = run({"--do", "scene Game; wait 0.5; dump; " + spin + "dump"});
+  r = run({"--do", open + spin + "dump"});
   ASSERT_EQ(r.code, 0) << r.err;
   dumps = r.dumps();
   ASSERT_EQ(dumps.size(), 2u);
