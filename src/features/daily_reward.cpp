@@ -102,6 +102,12 @@ void StartUpController::RewardByDay() {
 }
 
 void StartUpController::Claim() {
+  // The day turned since the calendar was last drawn (midnight, or the driver's date): the
+  // player pressed for what the old day showed, so show the new day and pay nothing yet.
+  if (today() != shownDate_) {
+    RewardByDay();
+    return;
+  }
   const DailyStanding now = standing();
   const WheelReward* prize = at(reward, now.day - 1);
   if (!now.claimable || !prize) return;

@@ -62,7 +62,8 @@ class StartUpController : public platform::Component, public platform::DumpSourc
   // whether the claim button takes a press.
   void RewardByDay();
   // Pays today's reward if it is still to be claimed, saves the balance with the date and
-  // the streak day, and shows the day as claimed. Anything else leaves everything as it was.
+  // the streak day, and shows the day as claimed. A press made while the calendar still shows
+  // a day that has passed only shows the new day. Anything else leaves everything as it was.
   void Claim();
   void OpenPanel();
   void ClosePanel();

@@ -348,6 +348,22 @@ TEST_F(DailyPanel, AMissedDayStartsTheStreakAgainAtDayOne) {
   EXPECT_EQ(settings->getInt("dailyStreak"), 1);
 }
 
+// The day turns between the last frame and the press: the press was meant for what the panel
+// showed, so it only brings the calendar up to date; the next press pays the new day.
+TEST_F(DailyPanel, APressMadeForADayThatHasPassedOnlyShowsTheNewDay) {
+  claim();
+  setToday("2026-03-02");
+  ASSERT_EQ(node("DailyTodayLabel").get<platform::ui::Label>()->text(), "150,000 COINS");
+  engine->calendar().setToday(date("2026-03-05"));  // no frame: the panel still shows day 2
+  ASSERT_TRUE(ui.clickByName(scene(), "DailyClaimButton"));
+  EXPECT_EQ(balance(), 6100000);
+  EXPECT_EQ(node("DailyTodayLabel").get<platform::ui::Label>()->text(), "100,000 COINS");
+  EXPECT_TRUE(lit(1));
+  claim();
+  EXPECT_EQ(balance(), 6200000);
+  EXPECT_EQ(settings->getString("dailyLastClaim"), "2026-03-05");
+}
+
 TEST_F(DailyPanel, TheClaimAddsToTheBalanceAMachineLeftStored) {
   settings->setString("mm", "1234.5");
   claim();

@@ -28,11 +28,13 @@
 #include "features/bonus_controller.h"
 #include "features/fortune_wheel.h"
 #include "features/wheel_controller.h"
+#include "platform/calendar.h"
 #include "platform/component.h"
 #include "platform/image.h"
 #include "platform/node.h"
 #include "platform/number_text.h"
 #include "platform/scene.h"
+#include "platform/settings_store.h"
 #include "slot/slot_machine.h"
 #include "support/coin_ledger.h"
 #include "support/temp_dir.h"
@@ -219,6 +221,8 @@ int weightOf(std::string_view button) {
   // The house promotions: closed when they can be, followed now and then.
   if (button == "InterstitialCloseButton") return 8;
   if (button == "BannerButton" || button == "InterstitialPlayButton") return 2;
+  // A reward waiting is claimed more often than not.
+  if (button == "DailyClaimButton") return 10;
   if (machineOfCard(button)) return 10;
   return 3;
 }
@@ -309,6 +313,8 @@ class Session {
     script_.line("# random play on " + plan_.machine + ", seed " + std::to_string(plan_.seed));
     script_.line("# " + replayCommand(plan_.seed, plan_.script));
     check("the start");
+    // The calendar the daily reward sees is the session's own, so a replay meets the same days.
+    command("today " + platform::formatLocalDate(platform::fromDayNumber(day_)));
     click(cardOf(plan_.machine), app::dumpState(game_.engine()));
     while (ok() && !result_.quit && result_.presses < plan_.presses) step();
     endVisit();
@@ -381,6 +387,7 @@ class Session {
     if (scene == "Lobby") {
       // Quitting ends the session, so only its last part may.
       if (plan_.mayQuit && result_.presses >= plan_.presses * 4 / 5) menu.push_back({1, [&] { key("Escape"); }});
+      menu.push_back({4, [&] { turnDay(); }});
     } else {
       if (std::find(live.begin(), live.end(), "SpinButton") != live.end()) {
         menu.push_back({4, [&] { hold(120 + below(90)); }});  // long enough for auto play
@@ -405,6 +412,14 @@ class Session {
       }
       pick -= c.weight;
     }
+  }
+
+  // The player's calendar: mostly the next day, sometimes the same one, a few days on or a
+  // clock set back, so that the daily reward meets every turn of its streak.
+  void turnDay() {
+    const int r = below(10);
+    day_ += r < 5 ? 1 : r < 7 ? 0 : r < 9 ? 2 + below(4) : -1 - below(3);
+    if (command("today " + platform::formatLocalDate(platform::fromDayNumber(day_)))) check("today");
   }
 
   // Mostly short, so that presses land in every phase of a spin; sometimes long enough for a
@@ -441,6 +456,9 @@ class Session {
     }
     if (release) script_.line(accepted ? text : "# " + text + ": " + error);
     if (parsed.command.verb == "key") ++result_.frames;
+    // These run a frame, which draws the calendar for the date the game sees.
+    for (const char* verb : {"key", "type", "pick", "scene"})
+      if (accepted && parsed.command.verb == verb) drawnDay_ = day_;
     if (accepted) ++result_.presses;
     if (!accepted && !release) fail("`" + text + "` was refused: " + error);
     return accepted;
@@ -461,6 +479,7 @@ class Session {
         fail(std::string("a frame threw: ") + e.what());
       }
       ++result_.frames;
+      drawnDay_ = day_;
       check("a frame of the wait");
     }
     checkStore();
@@ -479,6 +498,13 @@ class Session {
         }
       if (topUp <= 0) return fail("the special offer shows no amount to claim");
     }
+    // The daily reward, as the calendar shows it before the press, goes into the stored
+    // balance that the next machine opens with.
+    const platform::SettingsStore& settings = game_.engine().settings();
+    const double daily = button == "DailyClaimButton" ? testing_support::dailyRewardShown(shown["labels"]) : 0;
+    if (button == "DailyClaimButton" && daily <= 0) return fail("the daily calendar shows no reward to claim");
+    const double storedBefore =
+        platform::parseStoredBalance(settings.getString("mm", game::SlotMachine::kStartingBalance));
     if (const char* machine = machineOfCard(button)) askScene(machine);
     if (button == "LobbyButton") askScene("Lobby");
     // A promotion opens the machine it shows, which dump names.
@@ -490,6 +516,16 @@ class Session {
     const double before = m ? m->money : 0;
     if (!command("click " + button)) return;
     result_.rankings += button == "RankButton";
+    if (daily > 0) {
+      const std::string mm = settings.getString("mm", "");
+      // A press on a calendar drawn before the date changed only redraws it.
+      const double paid = day_ != drawnDay_ ? 0 : daily;
+      if (platform::parseStoredBalance(mm) != storedBefore + paid)
+        return fail("a daily claim of " + money(daily) + " on " + money(storedBefore) + " left mm \"" + mm + "\"");
+      if (balance_) *balance_ += paid;
+    }
+    // Opening the calendar, or a press on it, draws it for the date the game sees.
+    if (button == "DailyButton" || button == "DailyClaimButton") drawnDay_ = day_;
     if (offerWaiting) {
       ledger_.offerClaimed(topUp);
       ++result_.offers;
@@ -714,6 +750,8 @@ class Session {
   app::Driver driver_;
   ScriptWriter script_;
   uint64_t rng_;
+  int64_t day_ = platform::dayNumber({2026, 1, 1});  // the date the game sees
+  int64_t drawnDay_ = day_;  // the date the last frame drew the calendar for
   std::filesystem::path picture_, notAPicture_;  // the pictures a player may pick
   SessionResult result_;
   int step_ = 0;
