@@ -53,7 +53,9 @@ TEST(DailyRewardsData, TheShippedFileHasAWeekOfGrowingRewardsWithTheirPictures) 
   for (size_t i = 0; i < days.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(days[i].reward.Name.empty());
-    if (i > 0) EXPECT_GT(days[i].reward.Reward, days[i - 1].reward.Reward);
+    if (i > 0) {
+      EXPECT_GT(days[i].reward.Reward, days[i - 1].reward.Reward);
+    }
     EXPECT_NE(art.load(days[i].picture), nullptr) << days[i].picture;
     EXPECT_NE(art.load(days[i].countPicture), nullptr) << days[i].countPicture;
   }
@@ -97,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text reward", DAY("{\"name\": \"B\", \"reward\": \"9\", \"picture\": \"p\", \"count\": \"c\"}"), "day 2 needs"},
         BadFile{"no picture", DAY("{\"name\": \"B\", \"reward\": 9, \"count\": \"c\"}"), "day 2 has no \"picture\""},
         BadFile{"no count", DAY("{\"name\": \"B\", \"reward\": 9, \"picture\": \"p\"}"), "day 2 has no \"count\""}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& test) {
+      std::string name = test.param.what;
       for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreakCase{"past_february_in_a_common_year", "2027-02-28", 2, "2027-03-01", {3, true}},
         StreakCase{"a_streak_beyond_the_week", "2026-03-01", 8, "2026-03-02", {1, true}},
         StreakCase{"no_streak_day", "2026-03-01", 0, "2026-03-01", {1, true}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST(DailyStreakRecord, ReadsWhatItWroteAndTakesBrokenValuesAsNothingClaimed) {
   platform::MemorySettingsStore settings;
