@@ -302,7 +302,7 @@ class Session {
     game_.engine().scenes().unload();
     g_note.length = 0;
     // A failed session keeps its pictures beside its script, for the replay.
-    if (ok()) {
+    if (ok() && !plan_.keepPictures) {
       std::error_code ec;
       std::filesystem::remove(picture_, ec);
       std::filesystem::remove(notAPicture_, ec);
@@ -388,6 +388,7 @@ class Session {
       // Quitting ends the session, so only its last part may.
       if (plan_.mayQuit && result_.presses >= plan_.presses * 4 / 5) menu.push_back({1, [&] { key("Escape"); }});
       menu.push_back({4, [&] { turnDay(); }});
+      menu.push_back({2, [&] { key(below(2) == 0 ? "Left" : "Right"); }});  // the machine list
     } else {
       if (std::find(live.begin(), live.end(), "SpinButton") != live.end()) {
         menu.push_back({4, [&] { hold(120 + below(90)); }});  // long enough for auto play

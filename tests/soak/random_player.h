@@ -18,6 +18,9 @@ struct SessionPlan {
   // The session's commands are written here as they are issued, as a driver script, so a
   // crash leaves the script of everything up to it.
   std::filesystem::path script;
+  // The pictures the player picks stay beside the script even when the session passes, so
+  // the script can be replayed; otherwise only a failed session keeps them.
+  bool keepPictures = false;
 };
 
 struct SessionResult {

@@ -113,6 +113,7 @@ TEST(SoakScript, ReplaysInTheProgramToTheSameGame) {
     plan.presses = 250;
     plan.mayQuit = false;  // the program prints nothing after a quit
     plan.script = dir.path() / (std::string(machine) + ".script");
+    plan.keepPictures = true;  // the replay below picks them again
     const soak::SessionResult played = soak::playSession(plan);
     // A session whose check failed stops there, and so does its script: it replays all the
     // same. The soak above reports the failure itself.
