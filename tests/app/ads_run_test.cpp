@@ -7,6 +7,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "platform/json.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,18 +29,11 @@ class AdsRun : public ::testing::Test {
     std::vector<std::string> args{"--headless", "--offline", "--seed", "5", "--data-dir",
                                   data.path().string(), "--do", commands};
     if (noAds) args.push_back("--no-ads");
-    auto parsed = app::parseOptions(args);
-    EXPECT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.options.noAds, noAds);
-    std::istringstream in;
-    std::ostringstream out, errors;
-    code = app::runGame(parsed.options, in, out, errors);
-    err = errors.str();
-    std::vector<platform::Json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-      if (auto j = platform::parseJson(line)) dumps.push_back(*j);
-    return dumps;
+    EXPECT_EQ(app::parseOptions(args).options.noAds, noAds);
+    auto r = testing_support::runProgram(args);
+    code = r.code;
+    err = r.err;
+    return r.dumps();
   }
 };
 

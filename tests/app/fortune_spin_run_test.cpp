@@ -7,7 +7,7 @@
 
 #include "platform/json.h"
 #include "platform/number_text.h"
-#include "support/headless_run.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,11 +24,11 @@ class FortuneSpinRun : public ::testing::Test {
   std::string err;
 
   std::vector<platform::Json> run(const std::string& commands) {
-    auto r = testing_support::runHeadless(
+    auto r = testing_support::runProgram(
         {"--headless", "--offline", "--seed", "5", "--data-dir", data.path().string(), "--do", commands});
     code = r.code;
     err = r.err;
-    return r.dumps;
+    return r.dumps();
   }
 };
 

@@ -13,38 +13,19 @@
 #include "platform/image.h"
 #include "platform/json.h"
 #include "platform/number_text.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 // The program run headless in this process, on a fresh data folder.
-struct Outcome {
-  int code = 0;
-  std::string out, err;
-  std::vector<platform::Json> dumps() const {
-    std::vector<platform::Json> all;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (auto j = platform::parseJson(line)) all.push_back(*j);
-    return all;
-  }
-};
-
 class Program : public ::testing::Test {
  public:
   TempDir data;
 
-  Outcome run(std::vector<std::string> args, const std::string& input = "") {
+  testing_support::ProgramRun run(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), {"--headless", "--offline", "--seed", "7", "--data-dir", data.path().string()});
-    auto parsed = app::parseOptions(args);
-    EXPECT_EQ(parsed.error, "");
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    Outcome r;
-    r.code = app::runGame(parsed.options, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return testing_support::runProgram(args, input);
   }
 };
 
