@@ -96,9 +96,7 @@ void buildChestPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
 
   // A dark veil over the reels, which stay in the world behind the canvas; it also keeps
   // the pointer off the machine.
-  ui::UiImage& veil = makeImage(panel, "Veil", "art/ui/wheel_veil");
-  ui::stretch(veil.node());
-  veil.raycastTarget = true;
+  makeVeil(panel);
   // The chests stand on a board that covers the reel window.
   ui::UiImage& board = makePanel(panel, "ChestBoard");
   ui::place(board.node(), ui::Anchor::Center, {0, kRowY}, kBoard);

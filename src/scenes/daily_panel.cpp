@@ -82,9 +82,7 @@ void buildDailyReward(Node& canvas) {
   ui::stretch(panel);
   auto& animator = panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
 
-  ui::UiImage& veil = makeImage(panel, "Veil", "art/ui/backdrop_dim");
-  ui::stretch(veil.node());
-  veil.raycastTarget = true;  // the lobby waits behind the calendar
+  makeVeil(panel, "art/ui/backdrop_dim");  // the lobby waits behind the calendar
 
   ui::UiImage& body = makePanel(panel, "DailyBody");
   ui::place(body.node(), ui::Anchor::Center, kBodyAt, kBody);

@@ -195,9 +195,7 @@ void buildFortune(Node& canvas) {
   ui::stretch(panel);
   panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
   panel.add<platform::ContactWorld>();
-  ui::UiImage& veil = makeImage(panel, "Veil", "art/ui/wheel_veil");
-  ui::stretch(veil.node());
-  veil.raycastTarget = true;  // the lobby behind takes no clicks while the wheel is up
+  makeVeil(panel);  // the lobby behind takes no clicks while the wheel is up
   ui::UiImage& glow = makeImage(panel, "Glow", "art/ui/wheel_glow");
   ui::place(glow.node(), ui::Anchor::Center, kWheelAt, {kRim + 240, kRim + 240});
 

@@ -234,9 +234,7 @@ void buildPayTablePanel(Node& canvas, SlotMachine& m, PayTable& table, ui::Butto
   panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
 
   // The veil keeps the reels out of sight and takes the clicks meant for the machine.
-  ui::UiImage& veil = makeImage(panel, "Veil", "art/ui/wheel_veil");
-  ui::stretch(veil.node());
-  veil.raycastTarget = true;
+  makeVeil(panel);
   ui::UiImage& body = makePanel(panel, "PayBody");
   ui::place(body.node(), ui::Anchor::Center, {0, 0}, kBody);
   Node& b = body.node();

@@ -220,9 +220,7 @@ void buildRankingPanel(Node& canvas, SlotMachine& m, const MachineData& /*data*/
   m.ranking = &panel;
 
   // The veil keeps the reels out of sight and takes the clicks meant for the machine.
-  ui::UiImage& veil = makeImage(panel, "Veil", "art/ui/wheel_veil");
-  ui::stretch(veil.node());
-  veil.raycastTarget = true;
+  makeVeil(panel);
   ui::UiImage& body = makePanel(panel, "RankBody");
   ui::place(body.node(), ui::Anchor::Center, {0, 0}, kBody);
   Node& b = body.node();

@@ -94,9 +94,7 @@ void buildRiskPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machine
   panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
 
   // The veil keeps the reels out of sight and takes the clicks meant for the machine.
-  ui::UiImage& veil = makeImage(panel, "Veil", "art/ui/wheel_veil");
-  ui::stretch(veil.node());
-  veil.raycastTarget = true;
+  makeVeil(panel);
   ui::UiImage& felt = makeImage(panel, "Felt", "CardTable/felt");
   ui::stretch(felt.node());
   felt.color = feltColour(data);

@@ -112,9 +112,7 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
   auto& animator = panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
 
   // A dark veil over the reels, which stay in the world behind the canvas.
-  ui::UiImage& veil = makeImage(panel, "Veil", "art/ui/wheel_veil");
-  ui::stretch(veil.node());
-  veil.raycastTarget = true;
+  makeVeil(panel);
 
   ui::UiImage& glow = makeImage(panel, "Glow", "art/ui/wheel_glow");
   ui::place(glow.node(), ui::Anchor::Center, kWheelAt, {kRim + 260, kRim + 260});

@@ -59,6 +59,13 @@ ui::UiImage& makePanel(platform::Node& parent, std::string name, std::string_vie
   return image;
 }
 
+ui::UiImage& makeVeil(platform::Node& panel, std::string_view picture) {
+  ui::UiImage& veil = makeImage(panel, "Veil", picture);
+  ui::stretch(veil.node());
+  veil.raycastTarget = true;
+  return veil;
+}
+
 ui::Label& makeLabel(platform::Node& parent, std::string name, std::string_view text,
                      float fontSize, platform::Color color) {
   platform::Node& n = parent.createChild(std::move(name));

@@ -41,6 +41,10 @@ platform::ui::UiImage& makeImage(platform::Node& parent, std::string name,
 platform::ui::UiImage& makePanel(platform::Node& parent, std::string name,
                                  std::string_view picture = "art/ui/panel");
 
+// A shade over the whole canvas, named "Veil", under a panel's body: it dims what is behind
+// the panel and takes the clicks meant for it.
+platform::ui::UiImage& makeVeil(platform::Node& panel, std::string_view picture = "art/ui/wheel_veil");
+
 // Bold text centred in its node's rect; the caller places the node.
 platform::ui::Label& makeLabel(platform::Node& parent, std::string name, std::string_view text,
                                float fontSize, platform::Color color = palette::kGoldHighlight);
