@@ -22,7 +22,9 @@ TEST(LocalDates, ReadOnlyRealDaysInTheFourTwoTwoForm) {
     SCOPED_TRACE(c.text);
     const auto d = platform::parseLocalDate(c.text);
     EXPECT_EQ(d.has_value(), c.valid);
-    if (d) EXPECT_EQ(platform::formatLocalDate(*d), c.text);
+    if (d) {
+      EXPECT_EQ(platform::formatLocalDate(*d), c.text);
+    }
   }
 }
 
