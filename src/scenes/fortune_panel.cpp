@@ -191,7 +191,8 @@ void buildFortune(Node& canvas) {
 
   ui::Button& open = buildLobbyButton(canvas, services);
 
-  Node& panel = canvas.createChild("FortunePanel");
+  // A canvas of its own, like the calendar's, so that it covers the house banner too.
+  Node& panel = makeCanvas(*canvas.scene(), "FortuneCanvas").createChild("FortunePanel");
   ui::stretch(panel);
   panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
   panel.add<platform::ContactWorld>();

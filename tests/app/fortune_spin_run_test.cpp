@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kCoinsLabel = "Canvas/FortunePanel/Side/FortuneCoinsLabelWell/FortuneCoinsLabel";
-constexpr const char* kSpinButton = "Canvas/FortunePanel/Side/FortuneSpinButton";
+constexpr const char* kCoinsLabel = "FortuneCanvas/FortunePanel/Side/FortuneCoinsLabelWell/FortuneCoinsLabel";
+constexpr const char* kSpinButton = "FortuneCanvas/FortunePanel/Side/FortuneSpinButton";
 const std::set<int> kPrizes{50, 100, 150, 200, 300, 500, 800, 1000};
 
 // The program headless in this process; the data folder lasts across runs, as a player's does.

@@ -47,7 +47,7 @@ class Fortune : public testing_support::EngineFixture {
     engine->scenes().registerScene("Fortune", [this](platform::Scene& s) {
       platform::Node& canvas = game::makeCanvas(s);
       game::buildFortune(canvas);
-      if (adjust) adjust(*canvas.find("FortunePanel"));
+      if (adjust) adjust(*s.root().findPath("FortuneCanvas/FortunePanel"));
     });
   }
 

@@ -63,11 +63,11 @@ TEST_F(FortuneLobby, TheButtonOpensThePanelAndTheCloseButtonHidesIt) {
   engine->triggers().take();
   ASSERT_TRUE(ui.clickByName(scene(), "FortuneButton"));
   advance(0.5);
-  EXPECT_EQ(triggersOn("Canvas/FortunePanel"), std::vector<std::string>{"Show"});
+  EXPECT_EQ(triggersOn("FortuneCanvas/FortunePanel"), std::vector<std::string>{"Show"});
   EXPECT_TRUE(node("FortunePanel").visible());
   ASSERT_TRUE(ui.clickByName(scene(), "FortuneCloseButton"));
   advance(1);
-  EXPECT_EQ(triggersOn("Canvas/FortunePanel"), std::vector<std::string>{"Hide"});
+  EXPECT_EQ(triggersOn("FortuneCanvas/FortunePanel"), std::vector<std::string>{"Hide"});
   EXPECT_FALSE(node("FortunePanel").visible());
   EXPECT_FALSE(ui.clickByName(scene(), "FortuneSpinButton"));
 }

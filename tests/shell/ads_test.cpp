@@ -243,6 +243,29 @@ TEST_F(HouseAds, TheLobbyBannerSitsAtTheBottomCentreAndOpensTheMachineItShows) {
   }
 }
 
+// A tap where the banner sits, through the UI's own hit-testing, as a player's would be.
+TEST_F(HouseAds, AnOpenLobbyPanelCoversTheBannerSoATapOnItStaysInTheLobby) {
+  for (const char* opener : {"FortuneButton", "DailyButton"}) {
+    SCOPED_TRACE(opener);
+    open("Lobby");
+    if (ui.clickByName(scene(), "DailyCloseButton")) advance(1);  // it may open by itself
+    ASSERT_TRUE(ui.clickByName(scene(), opener));
+    advance(1);
+    engine->beforeStep = [this](platform::Scene& s) { ui.handle(s, engine->input()); };
+    const platform::Rect r = platform::ui::spaceOf(*find("BannerButton")).bounds();
+    for (auto kind : {platform::InputEvent::Kind::PointerDown, platform::InputEvent::Kind::PointerUp}) {
+      platform::InputEvent e;
+      e.kind = kind;
+      e.position = {r.x + r.w / 2, r.y + r.h / 2};
+      engine->input().push(e);
+      frame();
+    }
+    frame();
+    engine->beforeStep = nullptr;
+    EXPECT_EQ(scene().name(), "Lobby");
+  }
+}
+
 TEST_F(HouseAds, TheBannerTakesTurnsAmongTheMachines) {
   std::vector<std::string> seen;
   for (int visit = 0; visit < 3; ++visit) {

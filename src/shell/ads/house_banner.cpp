@@ -38,6 +38,10 @@ platform::Json BannerSwitch::dumpState() const {
 platform::Node& buildHouseBanner(platform::Node& sceneRoot, const Promotion& promotion,
                                  platform::AdPosition position) {
   platform::Node& canvas = makeCanvas(*sceneRoot.scene(), "BannerCanvas");
+  // Right over the scene's own canvas and under the panels' canvases, so an open panel's
+  // shade covers the banner and a click on it cannot leave the scene from under a panel.
+  platform::Node& root = sceneRoot.scene()->root();
+  if (platform::Node* main = root.find("Canvas")) canvas.setSiblingIndex(main->siblingIndex() + 1);
   ui::UiImage& back = makePanel(canvas, "BannerButton");
   back.raycastTarget = true;
   const bool top = position == platform::AdPosition::Top;
