@@ -46,6 +46,15 @@ int32_t drawWheelSector(const std::vector<WheelReward>& rewards, platform::Rando
   return i;
 }
 
+WheelTurn drawWheelTurn(const std::vector<WheelReward>& rewards, platform::Random& random) {
+  WheelTurn t;
+  t.sector = drawWheelSector(rewards, random);
+  t.jitter = random.range(-10.0f, 10.0f);
+  t.turns = random.rangeInclusive(4, 6);
+  t.duration = random.range(3.0f, 5.0f);
+  return t;
+}
+
 WheelController* WheelController::Instance = nullptr;
 
 WheelController::~WheelController() {
@@ -93,16 +102,14 @@ void WheelController::Wheel() {
   if (animator && animator->currentState() != "Shown") return;
   if (animator) animator->setEnabled(false);
   if (fxSouce) fxSouce->play();
-  platform::Random& random = services().random;
-  const int32_t i = drawWheelSector(wheelRewards, random);
+  const WheelTurn turn = drawWheelTurn(wheelRewards, services().random);
+  const int32_t i = turn.sector;
   chosen_ = i;
   if (spinBut) spinBut->setInteractable(false);
 
   const auto n = static_cast<int32_t>(wheelRewards.size());
-  const float jitter = random.range(-10.0f, 10.0f);
-  const int32_t turns = random.rangeInclusive(4, 6);
-  const float z = jitter + static_cast<float>(-i * (360 / n)) + static_cast<float>(turns * 360);
-  const float duration = random.range(3.0f, 5.0f);
+  const float z = turn.jitter + static_cast<float>(-i * (360 / n)) + static_cast<float>(turn.turns * 360);
+  const float duration = turn.duration;
 
   // Start from the orientation within one turn: a wheel left at 1,700 degrees by the last
   // spin would otherwise turn backwards toward the new target.

@@ -27,6 +27,16 @@ namespace game {
 // with no sector under a redraw bound takes its lowest-paying sector instead of drawing forever.
 int32_t drawWheelSector(const std::vector<WheelReward>& rewards, platform::Random& random);
 
+// Everything one press of the wheel's button draws, in the order it draws it: the sector, then
+// the jitter around the sector's centre (degrees), the full turns and the turn's length (s).
+struct WheelTurn {
+  int32_t sector = -1;
+  float jitter = 0;
+  int32_t turns = 0;
+  float duration = 0;
+};
+WheelTurn drawWheelTurn(const std::vector<WheelReward>& rewards, platform::Random& random);
+
 // The prize wheel of a slot scene: opened by three bonus symbols, spun once by the player,
 // pays the drawn sector and hands the scene back to the machine.
 class WheelController : public platform::Component, public platform::DumpSource {

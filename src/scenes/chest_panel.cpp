@@ -30,7 +30,6 @@ namespace ui = platform::ui;
 using platform::Node;
 using platform::Vec2;
 
-constexpr int kChests = 5;
 // One chest's place: its light and name plate (chest_spot), the chest over the top of it.
 constexpr Vec2 kChestSize{220, 300};
 constexpr Vec2 kChestArt{210, 210};
@@ -107,8 +106,8 @@ void buildChestPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
   ui::place(hint.node(), ui::Anchor::Top, {0, -98}, {1000, 34});
 
   Node& row = panel.createChild("Chests");
-  ui::place(row, ui::Anchor::Center, {0, kRowY}, {kChests * kChestStep, kChestSize.y});
-  for (int i = 0; i < kChests; ++i) chest(row, i, chestData);
+  ui::place(row, ui::Anchor::Center, {0, kRowY}, {kChestCount * kChestStep, kChestSize.y});
+  for (int i = 0; i < kChestCount; ++i) chest(row, i, chestData);
 
   // The prizes found so far, while the machine's own win well is hidden.
   ui::UiImage& well = makePanel(panel, "ChestTotal");
