@@ -113,7 +113,7 @@ bool Driver::run(const Command& c, std::string& error) {
       error = "seed takes a whole number, not '" + arg + "'";
       return false;
     }
-    engine_.random().seed(seed);
+    engine_.seed(seed);
     return true;
   }
   if (v == "pick") {

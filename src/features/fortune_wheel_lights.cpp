@@ -39,7 +39,7 @@ void LightRing::show(size_t i, const platform::PictureRef& sprite) {
 
 void LightRing::startIdle(platform::Component& owner, platform::PictureRef sp1, platform::PictureRef sp2) {
   running_.push_back(
-      owner.startSequence(PlayAnimationWhenStationary(&owner.services().random, std::move(sp1), std::move(sp2))));
+      owner.startSequence(PlayAnimationWhenStationary(&owner.services().cosmeticRandom, std::move(sp1), std::move(sp2))));
 }
 
 void LightRing::startChaser(platform::Component& owner, int32_t index) {
@@ -96,7 +96,7 @@ void LightFlash::start() {
 }
 
 platform::Sequence LightFlash::cycle() {
-  platform::Random& random = services().random;
+  platform::Random& random = services().cosmeticRandom;
   for (;;) {
     ring_.stopAll();
     ring_.allUnlit();

@@ -187,7 +187,7 @@ void RankingController::GetData(std::string type) { startSequence(PostData(std::
 void RankingController::ChangeAvatar(int index) {
   if (index == -1) {
     if (avatar.empty()) return;  // nothing to draw from
-    index = services().random.range(0, static_cast<int>(avatar.size()));
+    index = services().cosmeticRandom.range(0, static_cast<int>(avatar.size()));
   }
   auto& settings = services().settings;
   settings.setString("playerAvatar", std::to_string(index));

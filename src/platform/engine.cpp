@@ -16,6 +16,7 @@ std::unique_ptr<T> required(std::unique_ptr<T> p, const char* what) {
 Engine::Engine(EngineParts parts)
     : settings_(required(std::move(parts.settings), "a settings store")),
       random_(parts.seed),
+      cosmeticRandom_(cosmeticSeed(parts.seed)),
       soundBackend_(required(parts.soundBackend ? parts.soundBackend(time_) : nullptr,
                              "a sound backend")),
       sound_(std::make_unique<SoundService>(*soundBackend_, parts.soundDir)),
@@ -30,9 +31,10 @@ Engine::Engine(EngineParts parts)
   resources_.addRoot(parts.generatedAssetsDir);
   ads_ = parts.ads ? parts.ads(scenes_) : nullptr;
   if (!ads_) ads_ = std::make_unique<NoAds>();
-  services_ = std::make_unique<Services>(Services{*settings_, random_, *sound_, resources_, *http_,
-                                                  input_, triggers_, *text_, scenes_, time_, app_,
-                                                  picker_, calendar_, *ads_, std::move(parts.deviceId),
+  services_ = std::make_unique<Services>(Services{*settings_, random_, cosmeticRandom_, *sound_,
+                                                  resources_, *http_, input_, triggers_, *text_,
+                                                  scenes_, time_, app_, picker_, calendar_, *ads_,
+                                                  std::move(parts.deviceId),
                                                   std::move(parts.serverBase)});
   scenes_.setServices(services_.get());
 }
@@ -42,6 +44,19 @@ Engine::~Engine() {
   scenes_.unload();
   // Actions of requests that finished (a paid jackpot claim) still find every service alive.
   http_->shutdown();
+}
+
+uint64_t Engine::cosmeticSeed(uint64_t seed) {
+  // One step of splitmix64: a seed next to another gives an unrelated stream.
+  uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+void Engine::seed(uint64_t seed) {
+  random_.seed(seed);
+  cosmeticRandom_.seed(cosmeticSeed(seed));
 }
 
 void Engine::run(float dt) {

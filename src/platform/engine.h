@@ -67,6 +67,10 @@ class Engine {
   const FrameTime& time() const { return time_; }
   SettingsStore& settings() { return *settings_; }
   Random& random() { return random_; }
+  Random& cosmeticRandom() { return cosmeticRandom_; }
+  // Seeds the outcome engine with `seed` and the cosmetic one with a seed derived from it.
+  void seed(uint64_t seed);
+  static uint64_t cosmeticSeed(uint64_t seed);
   SoundService& sound() { return *sound_; }
   SoundBackend& soundBackend() { return *soundBackend_; }
   Resources& resources() { return resources_; }
@@ -95,6 +99,7 @@ class Engine {
   VirtualClock clock_{time_};
   std::unique_ptr<SettingsStore> settings_;
   Random random_;
+  Random cosmeticRandom_;
   std::unique_ptr<SoundBackend> soundBackend_;
   std::unique_ptr<SoundService> sound_;
   Resources resources_;

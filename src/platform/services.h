@@ -32,7 +32,11 @@ class AppControl {
 // only the set of references to them.
 struct Services {
   SettingsStore& settings;
+  // Draws that decide what a spin or a feature pays; a simulator replays them from the seed.
   Random& random;
+  // Draws that only change how things look (effects, backgrounds, strip cells that scroll
+  // by), apart, so that neither the frame rate nor an effect moves the outcome draws.
+  Random& cosmeticRandom;
   SoundService& sound;
   Resources& resources;
   HttpClient& http;

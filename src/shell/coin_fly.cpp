@@ -22,7 +22,7 @@ void CoinFly::SpawObj() {
   if (objFly && startPos && endPos) {
     platform::Node& coin = node().instantiate(objFly);
     coin.setLocalScale(scale);
-    auto& random = services().random;
+    auto& random = services().cosmeticRandom;
     const platform::Vec3 from = startPos->worldPosition();
     const float dx = random.range(-10.0f, 10.0f);
     const float dy = random.range(-10.0f, 10.0f);

@@ -38,7 +38,7 @@ platform::Sequence ObjectEmitter::launching() {
 
 void ObjectEmitter::launchOne() {
   ++launched_;
-  auto& random = services().random;
+  auto& random = services().cosmeticRandom;
   platform::Node& obj = node().instantiate(prefab);
   const platform::Vec3 p0 = obj.localPosition();
   const float angle = random.range(-spreadDegrees, spreadDegrees) * std::numbers::pi_v<float> / 180;

@@ -36,7 +36,7 @@ void SlotMachine::InitArena() {
       Tile* tile = t.get<Tile>();
       tile->height = cellSize.y;
       tile->slotMachine = this;
-      tile->SetTileType(services().random.range(0, totalSymbols));
+      tile->SetTileType(services().cosmeticRandom.range(0, totalSymbols));
       tile->lineScript = &line;
       line.items[static_cast<size_t>(i)] = tile;
       tile->idx = i;
@@ -60,7 +60,7 @@ void SlotMachine::UpdateBackground() {
   const int n = static_cast<int>(background.size());
   int index;
   do {
-    index = services().random.range(0, n);
+    index = services().cosmeticRandom.range(0, n);
   } while (index == lastBG && n > 1);
   lastBG = index;
   if (BG) BG->setPicture(background[static_cast<size_t>(index)]);

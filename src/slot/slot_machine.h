@@ -145,6 +145,9 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   std::vector<platform::Node*> disableWhenSpin;
   int32_t totalSpin = 0;
   std::array<bool, 5> wassc{};
+  // Per reel, the roll steps left (the running one included) while a step runs; 0 between
+  // steps. A strip cell knows from it whether it will stop in the window.
+  std::array<int32_t, 5> rollStepsLeft{};
   bool wasHearWild = false;
   std::unique_ptr<platform::AudioSource> spinSound;
   std::unique_ptr<platform::AudioSource> stopSound;

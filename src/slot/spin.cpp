@@ -167,12 +167,14 @@ platform::Sequence SlotMachine::repeatTick(float dTime, int32_t count,
       count += 7 * col;
       wassc[static_cast<size_t>(col)] = false;
     }
+    if (col >= 0) rollStepsLeft[static_cast<size_t>(col)] = count;
     if (count >= 2) {
       callback1();
     } else {
       callback3();
     }
     --count;
+    if (col >= 0) rollStepsLeft[static_cast<size_t>(col)] = 0;
     if (count <= 0) co_return;
     if (count == 1) callback2();
     co_await platform::wait(dTime);

@@ -120,7 +120,11 @@ void Line::RollCells(bool isLinear) {
   const int n = static_cast<int>(m->payTable->settingPays.size());
   // The outer reels never draw the last symbol of the list.
   const int range = (idx == 0 || idx == 4) ? n - 1 : n;
-  recycled->SetTileType(services().random.range(0, range));
+  // Only the three cells that will stop in the window draw on the outcome engine, in row
+  // order; every other cell just scrolls by, so however long the reel rolls, a spin makes
+  // the same outcome draws.
+  const bool lands = landingRow(m->rollStepsLeft[static_cast<size_t>(idx)]) >= 0;
+  recycled->SetTileType((lands ? services().random : services().cosmeticRandom).range(0, range));
   if (!isLinear) m->ChangeResult(idx, {items[2], items[3], items[4]});
   for (size_t s = 0; s < items.size(); ++s) items[s]->TweenMoveTo(static_cast<float>(s), isLinear);
 }

@@ -66,6 +66,11 @@ class Line : public platform::Component {
 
   // One roll step; the landing step (not linear) shapes the three cells that end in view.
   void RollCells(bool isLinear);
+  // The window row (0 to 2) in which the cell that enters the strip on a roll step with
+  // `stepsLeft` steps to go (this one included) comes to rest, or -1 when it scrolls out.
+  static int32_t landingRow(int32_t stepsLeft) {
+    return stepsLeft >= 3 && stepsLeft <= 5 ? 5 - stepsLeft : -1;
+  }
 
  protected:
   void awake() override;

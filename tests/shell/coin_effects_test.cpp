@@ -90,7 +90,7 @@ TEST_F(CoinFlyTest, ARunSpawnsTwentyCoinsASecondThatLandOnTheEndMarker) {
 }
 
 TEST_F(CoinFlyTest, CoinsStartNearTheStartMarkerAtTheGivenScale) {
-  services().random.script({-10.0, 10.0});  // the first coin's x and y offsets
+  services().cosmeticRandom.script({-10.0, 10.0});  // the first coin's x and y offsets
   fly->scale = {2, 2, 1};
   fly->RunAnim(1);
   Node& coin = *scene().root().find("Fly")->child(0);
