@@ -74,6 +74,9 @@ void BonusController::UpdateData() {
 }
 
 void BonusController::tap(platform::Node& chest) {
+  // A tap after the game has ended draws nothing: the prizes a player can still win must not
+  // depend on how often the other chests are tapped while the panel closes.
+  if (count <= 0) return;
   platform::Node& opened = *chest.child(1);
   auto* frames = opened.get<GifImage>();
   int32_t prize = 0;

@@ -139,9 +139,12 @@ TEST_F(ChestGame, TheEdgesOfAGame) {
         EXPECT_FALSE(closed(t.chest));
         EXPECT_FALSE(chest(t.chest).get<platform::ui::Button>()->interactable());
       } else {
-        // The game is over: the tap shows, sounds and pays nothing.
+        // The game is over: the tap shows, sounds and pays nothing, and draws nothing, so
+        // what later draws meet does not depend on how often the player tapped.
         EXPECT_TRUE(played.empty());
         EXPECT_EQ(closed(t.chest), wasClosed);
+        EXPECT_EQ(engine->random().scriptedLeft(), t.r < c->rules.emptyChance ? 1u : 2u);
+        engine->random().script({});
       }
     }
     EXPECT_EQ(m->lastWin, e.winAtOnce);
