@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/fake_transport.h"
 #include "platform/null_sound.h"
@@ -29,6 +30,7 @@ class EngineFixture : public ::testing::Test {
   // Declared before the engine, which is made from them.
   std::string serverBase_ = kTestServerBase;
   std::function<std::unique_ptr<platform::AdServices>(platform::SceneManager&)> ads_;
+  std::function<std::unique_ptr<platform::TextMetrics>()> text_;
 
  public:
   platform::FakeTransport* transport = nullptr;        // owned by the engine
@@ -64,6 +66,13 @@ class EngineFixture : public ::testing::Test {
     engine = makeEngine();
   }
 
+  // Starts over with an engine that measures text with what `text` makes (none: the estimate).
+  void useTextMetrics(std::function<std::unique_ptr<platform::TextMetrics>()> text) {
+    engine.reset();
+    text_ = std::move(text);
+    engine = makeEngine();
+  }
+
   // Loads an empty scene whose contents the test builds.
   platform::Scene& emptyScene(const std::string& name = "Test") {
     engine->scenes().registerScene(name, [](platform::Scene&) {});
@@ -94,6 +103,7 @@ class EngineFixture : public ::testing::Test {
     parts.pickerDir = pickerDir.path();
     parts.seed = 1;
     parts.ads = ads_;
+    if (text_) parts.text = text_();
     return std::make_unique<platform::Engine>(std::move(parts));
   }
 };
