@@ -229,7 +229,7 @@ void buildFortune(Node& canvas) {
   // ---- the side: title, coins, prize, spin and close ----
   Node& side = panel.createChild("Side");
   ui::place(side, ui::Anchor::Right, {-70, 0}, {340, 560});
-  ui::Label& title = makeLabel(side, "FortuneTitle", "FORTUNE WHEEL", 36, palette::kGold);
+  ui::Label& title = makeLabel(side, "FortuneTitle", "FORTUNE WHEEL", 34, palette::kGold);
   ui::place(title.node(), ui::Anchor::Top, {0, 0}, {340, 60});
   ui::Label& coins = valueWell(side, "YOUR WHEEL COINS", "FortuneCoinsLabel", -90);
   ui::Label& selected = valueWell(side, "PRIZE", "FortuneSelectedLabel", -200);

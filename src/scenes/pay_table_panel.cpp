@@ -135,7 +135,7 @@ platform::PrefabRef lineRowTemplate(Vec2 size) {
     ui::Label& caption = makeLabel(n, "LineCaption", "LINE", 18, palette::kLilac);
     ui::place(caption.node(), ui::Anchor::Left, {numberX, 22}, {numberW, 26});
     ui::Label& number = makeLabel(n, "LineNumber", "", 44, palette::kGold);
-    ui::place(number.node(), ui::Anchor::Left, {numberX, -12}, {numberW, 52});
+    ui::place(number.node(), ui::Anchor::Left, {numberX, -15}, {numberW, 52});
     item.number = &number;
     Node& dots = n.createChild("Dots");
     ui::place(dots, ui::Anchor::Right, {-2 * numberX, 0}, kDots);
