@@ -28,6 +28,7 @@ SequenceHandle Scheduler::start(Sequence seq, const void* owner) {
   e.owner = owner;
   e.root = root;
   e.resumeAt = root;
+  if (owner) byOwner_[owner].push_back(e.id);
   root.promise().scheduler = this;
   root.promise().id = e.id;
   const uint64_t id = e.id;
@@ -42,13 +43,15 @@ SequenceHandle Scheduler::after(double seconds, std::function<void()> fn, const 
   e.fn = std::move(fn);
   e.deadline = time_.now + seconds;
   e.armedFrame = time_.frame;
+  if (owner) byOwner_[owner].push_back(e.id);
   return {weak_from_this(), e.id};
 }
 
 Scheduler::Entry* Scheduler::find(uint64_t id) {
-  for (auto& e : entries_)
-    if (e.id == id) return e.done ? nullptr : &e;
-  return nullptr;
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                             [](const Entry& e, uint64_t v) { return e.id < v; });
+  if (it == entries_.end() || it->id != id || it->done) return nullptr;
+  return &*it;
 }
 
 const Scheduler::Entry* Scheduler::find(uint64_t id) const {
@@ -76,8 +79,14 @@ void Scheduler::stop(uint64_t id) {
 
 void Scheduler::stopOwnedBy(const void* owner) {
   if (!owner) return;
-  for (auto& e : entries_)
-    if (!e.done && e.owner == owner) stop(e.id);
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  // A copy: a sequence torn down here may start others for the same owner, which live on.
+  const std::vector<uint64_t> ids = it->second;
+  for (uint64_t id : ids) {
+    const Entry* e = find(id);
+    if (e && e->owner == owner) stop(id);
+  }
 }
 
 void Scheduler::suspendUntil(uint64_t id, std::coroutine_handle<> resumeAt, double deadline,
@@ -152,6 +161,13 @@ void Scheduler::step() {
 void Scheduler::compact() {
   if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.done; }))
     return;
+  for (const Entry& e : entries_) {
+    if (!e.done || !e.owner) continue;
+    auto it = byOwner_.find(e.owner);
+    if (it == byOwner_.end()) continue;
+    std::erase(it->second, e.id);
+    if (it->second.empty()) byOwner_.erase(it);
+  }
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                 [](const Entry& e) { return e.done; }),
                  entries_.end());

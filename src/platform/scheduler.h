@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/frame_time.h"
 
@@ -64,7 +66,9 @@ class Scheduler : public std::enable_shared_from_this<Scheduler> {
   void compact();
 
   const FrameTime& time_;
-  std::deque<Entry> entries_;  // a deque: starting an entry never moves the others
+  std::deque<Entry> entries_;  // a deque: starting an entry never moves the others; in id order
+  // The ids each owner started, so that stopping an owner touches only its own entries.
+  std::unordered_map<const void*, std::vector<uint64_t>> byOwner_;
   uint64_t nextId_ = 1;
   uint64_t runningId_ = 0;
   int stepping_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/node.h"
@@ -81,10 +82,14 @@ class TweenStepper {
 };
 
 namespace detail {
+// The tweens of a manager, in id order, with an index from each node to the ids of the tweens
+// bound to it, so that a node going away finds its own tweens without looking at anyone else's.
 struct TweenList {
   std::vector<std::unique_ptr<TweenStepper>> items;  // in id order
+  std::unordered_map<const Node*, std::vector<uint64_t>> byNode;
   uint64_t nextId = 1;
   int busy = 0;  // nested loops over items; finished ones are dropped when it returns to 0
+  bool anyDone = false;
 
   TweenStepper* find(uint64_t id) const {
     auto it = std::lower_bound(items.begin(), items.end(), id,
@@ -92,8 +97,25 @@ struct TweenList {
     if (it == items.end() || (*it)->id != id || (*it)->done()) return nullptr;
     return it->get();
   }
+  void index(const Node* node, uint64_t id) {
+    if (node) byNode[node].push_back(id);
+  }
+  void unindex(const Node* node, uint64_t id) {
+    auto it = byNode.find(node);
+    if (it == byNode.end()) return;
+    std::erase(it->second, id);
+    if (it->second.empty()) byNode.erase(it);
+  }
+  // Finished tweens leave the list once per step, not on every kill: destroying many nodes in
+  // one frame then costs each only its own tweens.
   void compact() {
-    if (busy == 0) std::erase_if(items, [](const auto& t) { return t->done(); });
+    if (busy != 0 || !anyDone) return;
+    anyDone = false;
+    std::erase_if(items, [this](const auto& t) {
+      if (!t->done()) return false;
+      unindex(t->target(), t->id);
+      return true;
+    });
   }
   template <class F>
   void forEach(F&& f) {
@@ -102,6 +124,7 @@ struct TweenList {
     const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) f(*items[i]);
     --busy;
+    anyDone = true;
     compact();
   }
 };
@@ -223,7 +246,13 @@ Tween& Tween::ease(Ease e) {
 }
 
 Tween& Tween::bindTo(const Node& node) {
-  if (auto* t = find()) t->target_ = &node;
+  auto list = list_.lock();
+  if (!list) return *this;
+  if (auto* t = list->find(id_); t && t->target_ != &node) {
+    list->unindex(t->target_, id_);
+    t->target_ = &node;
+    list->index(&node, id_);
+  }
   return *this;
 }
 
@@ -241,10 +270,10 @@ void Tween::kill(bool complete) {
   auto list = list_.lock();
   if (!list) return;
   if (auto* t = list->find(id_)) {
-    ++list->busy;  // onComplete may add or kill tweens
+    ++list->busy;  // onComplete may add or kill tweens; this one stays until it returns
     t->kill(complete);
     --list->busy;
-    list->compact();
+    list->anyDone = true;
   }
 }
 
@@ -258,6 +287,7 @@ TweenManager::~TweenManager() = default;
 Tween TweenManager::add(std::unique_ptr<TweenStepper> t) {
   t->id = list_->nextId++;
   const uint64_t id = t->id;
+  list_->index(t->target(), id);
   list_->items.push_back(std::move(t));
   return Tween(list_, id);
 }
@@ -309,9 +339,17 @@ void TweenManager::step(float dt) {
 
 void TweenManager::killTweensOf(const Node* node, bool complete) {
   if (!node) return;
-  list_->forEach([&](TweenStepper& t) {
-    if (t.target() == node) t.kill(complete);
-  });
+  auto it = list_->byNode.find(node);
+  if (it == list_->byNode.end()) return;
+  // A copy: an onComplete may start new tweens on the node, which live on.
+  const std::vector<uint64_t> ids = it->second;
+  ++list_->busy;
+  for (uint64_t id : ids) {
+    TweenStepper* t = list_->find(id);
+    if (t && t->target() == node) t->kill(complete);
+  }
+  --list_->busy;
+  list_->anyDone = true;
 }
 
 void TweenManager::killAll(bool complete) {

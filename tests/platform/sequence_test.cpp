@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/node.h"
@@ -219,6 +222,50 @@ TEST_F(Sequences, DelayedCallRunsOnceAtItsDeadline) {
   frame();
   frames(30);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Sequences, DestroyingANodeStopsOnlyWhatItsOwnComponentsAndItStarted) {
+  // Owners side by side, each with a sequence and delayed calls, one of them started by the
+  // node itself; destroying one leaves the others' entries running and reachable by handle.
+  std::vector<Owner*> owners;
+  std::vector<SequenceHandle> handles;
+  int sent = 0;
+  for (int i = 0; i < 4; ++i) {
+    Node& n = root().createChild("Peer" + std::to_string(i));
+    auto& o = n.add<Owner>();
+    o.receive("Ping", [&sent](const std::any&) { ++sent; });
+    owners.push_back(&o);
+    handles.push_back(o.startSequence(waitThenMark(0.5)));
+    n.sendDelayed("Ping", 0.5);
+  }
+  frame();
+  owners[1]->node().destroy();
+  frame();  // torn down at the end of this frame; the list drops it at the next step
+  frame();
+  for (size_t i = 0; i < handles.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(handles[i].running(), i != 1);
+  }
+  handles[2].stop();  // found again after the list dropped its finished entries
+  EXPECT_FALSE(handles[2].running());
+  EXPECT_TRUE(handles[3].running());
+  frames(40);
+  EXPECT_EQ(sent, 3);
+  EXPECT_EQ(std::count(marks.begin() + 4, marks.end(), 30u), 2);  // peers 0 and 3 ran on
+  EXPECT_EQ(scene->scheduler().size(), 0u);
+}
+
+TEST_F(Sequences, AnOwnerStoppedAgainLaterStopsWhatItStartedSince) {
+  auto first = owner.startSequence(waitThenMark(0.1));
+  scene->scheduler().stopOwnedBy(&owner);
+  frame();
+  auto second = owner.startSequence(waitThenMark(0.1));
+  EXPECT_FALSE(first.running());
+  EXPECT_TRUE(second.running());
+  scene->scheduler().stopOwnedBy(&owner);
+  EXPECT_FALSE(second.running());
+  frames(20);
+  EXPECT_EQ(marks.size(), 2u);  // only the first steps ran
 }
 
 }  // namespace

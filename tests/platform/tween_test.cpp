@@ -254,6 +254,104 @@ TEST(TweenScene, DestroyedNodeTakesItsTweensAlong) {
   EXPECT_EQ(completes, 0);
 }
 
+TEST(TweenScene, ARebindTweenDiesWithItsNewNodeOnly) {
+  FrameTime time;
+  Scene scene("s", time);
+  Node& first = scene.root().createChild("first");
+  Node& second = scene.root().createChild("second");
+  float v = 0;
+  auto t = scene.tweens().value<float>(0, 1, 10, [&v](float x) { v = x; }).bindTo(first).bindTo(second);
+  first.destroy();
+  scene.step(0.5f);
+  EXPECT_TRUE(t.isActive());
+  second.destroy();
+  scene.step(0.5f);
+  EXPECT_FALSE(t.isActive());
+  const float at = v;
+  scene.step(1);
+  EXPECT_EQ(v, at);
+}
+
+TEST(TweenScene, ANodeKilledOrDestroyedWhileItsTweensStep) {
+  // The first tween of a node, while it steps, kills the node's tweens (the one being stepped
+  // included) or destroys the node; the tweens after it in the same step must leave the node
+  // alone, and the node's tweens end with it.
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy);
+    FrameTime time;
+    Scene scene("s", time);
+    Node& n = scene.root().createChild("n");
+    Node& other = scene.root().createChild("other");
+    auto trigger = scene.tweens()
+                       .value<float>(0, 1, 1,
+                                     [&](float) {
+                                       if (destroy) {
+                                         n.destroy();
+                                       } else {
+                                         scene.tweens().killTweensOf(&n);
+                                       }
+                                     })
+                       .bindTo(n);
+    auto later = scene.tweens().move(n, {10, 0, 0}, 1).ease(Ease::Linear);
+    auto kept = scene.tweens().move(other, {10, 0, 0}, 1).ease(Ease::Linear);
+    scene.step(0.5f);
+    EXPECT_FALSE(trigger.isActive());
+    EXPECT_FALSE(later.isActive());
+    EXPECT_TRUE(kept.isActive());
+    EXPECT_EQ(other.localPosition().x, 5);
+    if (!destroy) {
+      EXPECT_EQ(n.localPosition().x, 0);  // killed before its step came
+    }
+    EXPECT_EQ(scene.root().find("n") == nullptr, destroy);
+    scene.step(0.5f);
+    EXPECT_EQ(scene.tweens().activeCount(), 0u);
+  }
+}
+
+TEST(TweenScene, CompletingTheTweensOfANodeMayStartItsNextOnes) {
+  // A kill that completes runs onComplete, which chains a new tween on the same node: the new
+  // one lives on, and still dies when the node does.
+  FrameTime time;
+  Scene scene("s", time);
+  Node& n = scene.root().createChild("n");
+  Tween next;
+  scene.tweens().move(n, {10, 0, 0}, 1).onComplete([&] { next = scene.tweens().fade(n, 0, 1); });
+  scene.tweens().killTweensOf(&n, true);
+  EXPECT_EQ(n.localPosition().x, 10);
+  EXPECT_TRUE(next.isActive());
+  scene.step(0.25f);
+  EXPECT_LT(n.opacity(), 1);
+  n.destroy();
+  scene.step(0.25f);
+  EXPECT_FALSE(next.isActive());
+}
+
+TEST(TweenScene, ManyNodesComeAndGoWithTheirTweens) {
+  // Coins made and destroyed every frame, each with its own tweens, next to a long tween that
+  // must keep running throughout.
+  FrameTime time;
+  VirtualClock clock(time);
+  Scene scene("s", time);
+  Node& still = scene.root().createChild("still");
+  auto longOne = scene.tweens().move(still, {100, 0, 0}, 100);
+  std::vector<Node*> live;
+  for (int frame = 0; frame < 120; ++frame) {
+    for (Node* n : live) n->destroy();
+    live.clear();
+    for (int i = 0; i < 20; ++i) {
+      Node& coin = scene.root().createChild("coin");
+      scene.tweens().move(coin, {1, 1, 0}, 5);
+      scene.tweens().rotate(coin, {0, 0, 720}, 5, RotateMode::FullAngle);
+      live.push_back(&coin);
+    }
+    clock.step();
+    scene.step(time.delta);
+  }
+  EXPECT_TRUE(longOne.isActive());
+  EXPECT_EQ(scene.tweens().activeCount(), 1u + 40u);
+  EXPECT_EQ(scene.root().childCount(), 1u + 20u);
+}
+
 // --- paths ---
 
 TEST(PolylinePath, WalksByArcLength) {
