@@ -1,3 +1,4 @@
+// The free-spin counter and its panel; the end of a series forgets its mystery symbol.
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/ui/label.h"
@@ -11,14 +12,14 @@ void SlotMachine::SetFreeSpins(int32_t val) {
 
 void SlotMachine::DisplayFreeSpins(bool isON) {
   if (!freeSpinsObject) return;
-  auto* panel = freeSpinsObject->get<platform::Animator>();
   if (isON) {
-    if (panel) panel->setTrigger("Open");
+    platform::fireTrigger(freeSpinsObject, "Open");
     return;
   }
+  // The series is over: its mystery symbol goes with the card that showed it.
   indexRandom = -1;
   if (cardRandom) platform::fireTrigger(cardRandom->child(1), "Close");
-  if (panel) panel->setTrigger("Close");
+  platform::fireTrigger(freeSpinsObject, "Close");
 }
 
 }  // namespace game

@@ -47,12 +47,9 @@ void SlotMachine::start() {
 
 void SlotMachine::lateUpdate(float) {
   // After every update of the frame, so that whatever changed the state this frame counts.
-  if (butSpin)
-    if (auto* b = butSpin->get<platform::ui::Button>()) b->setInteractable(isInput && !isAuto && !SpinRefusal());
-  if (butRisk)
-    if (auto* b = butRisk->get<platform::ui::Button>()) b->setInteractable(!RiskRefusal());
-  if (butRank)
-    if (auto* b = butRank->get<platform::ui::Button>()) b->setInteractable(!SpinRefusal());
+  platform::ui::setInteractable(butSpin, isInput && !isAuto && !SpinRefusal());
+  platform::ui::setInteractable(butRisk, !RiskRefusal());
+  platform::ui::setInteractable(butRank, !SpinRefusal());
 }
 
 void SlotMachine::onDestroy() {

@@ -13,10 +13,6 @@
 namespace game {
 
 namespace {
-void setInteractable(platform::Node* n, bool on) {
-  if (!n) return;
-  if (auto* b = n->get<platform::ui::Button>()) b->setInteractable(on);
-}
 // The stake's tenth as the single-precision 0.1 gives it: 900000000 contributes 90000001.
 constexpr double kJackpotShare = static_cast<double>(0.1f);
 }  // namespace
@@ -82,7 +78,7 @@ void SlotMachine::Spin() {
   EndBigWin();
   spinInFlight = true;
   ++spinsStarted;
-  for (platform::Node* n : disableWhenSpin) setInteractable(n, false);
+  for (platform::Node* n : disableWhenSpin) platform::ui::setInteractable(n, false);
   ClearChoice();
   RandomStateResult();
   DoRoll();

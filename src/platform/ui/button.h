@@ -3,6 +3,10 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/signal.h"
 
+namespace platform {
+class Node;
+}
+
 namespace platform::ui {
 
 // A click is a press and a release over the same interactable button.
@@ -21,5 +25,9 @@ class Button : public Selectable {
     if (inside) onClick.emit();
   }
 };
+
+// Makes the button on `node` pressable or not; a missing node or one without a button is
+// skipped, as optional scene parts are.
+void setInteractable(Node* node, bool on);
 
 }  // namespace platform::ui
