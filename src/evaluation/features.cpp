@@ -1,15 +1,12 @@
 // What special symbols start: the scatter pay and award, the booster, the bonus game (the
 // reward wheel or the chests), the big win and the jackpot.
+#include "evaluation/window_rules.h"
 #include "platform/node.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 #include "slot/tile.h"
 
 namespace game {
-
-namespace {
-constexpr double kBigWin = 10000000;
-}
 
 platform::ClipRef SlotMachine::SoundBonus(TyleStyle style) {
   for (auto& p : payTable->settingPays)
@@ -84,9 +81,10 @@ void SlotMachine::BonusStep(std::shared_ptr<EvaluationRecord> record) {
 
 bool SlotMachine::BigWinDecision(double lineTotal, bool fiveWilds,
                                  std::shared_ptr<EvaluationRecord> record) {
-  bool candidate = !fiveWilds && lineTotal > 0 && lastWin > totalBet && lastWin >= kBigWin;
-  if (totalFreeSpins >= 1 && !showTotalWin) candidate = false;
-  if (!showTotalWin && !candidate) return false;
+  WindowEvaluation e;
+  e.lineTotal = lineTotal;
+  e.fiveWilds = fiveWilds;
+  if (!isBigWin(e, lastWin, totalBet, totalFreeSpins, showTotalWin)) return false;
   bigWinHandle_.stop();
   bigWinHandle_ = DelayAction(1.0f, [this, record] { BigWinPresentation(record); });
   return true;

@@ -1,8 +1,9 @@
-// The evaluation of a stopped spin: the window scan, the paylines, the stake and the pay, and
-// the order of every follow-up step.
+// The evaluation of a stopped spin on the machine: the window's counts, lines and pays come
+// from the plain rules of evaluation/window_rules.h; here the stake and the pay are booked
+// and every follow-up step is scheduled in its order.
 #include <memory>
 
-#include "evaluation/line_rules.h"
+#include "evaluation/window_rules.h"
 #include "platform/node.h"
 #include "platform/ui/button.h"
 #include "slot/pay_table.h"
@@ -11,59 +12,33 @@
 
 namespace game {
 
-namespace {
-void setInteractable(platform::Node* n, bool on) {
-  if (!n) return;
-  if (auto* b = n->get<platform::ui::Button>()) b->setInteractable(on);
-}
-}  // namespace
-
 void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
   ++evaluations;
   spinInFlight = false;
-  // 1.
+  // The steps scheduled below read this record, never the machine's later state.
   auto record = std::make_shared<EvaluationRecord>(EvaluationRecord{baseX, baseY, 0, spinsStarted});
-  // 2.
-  for (platform::Node* n : disableWhenSpin) setInteractable(n, true);
-  // 3.
-  bingoList.clear();
-  typeList.clear();
-  countList.clear();
+  // The controls locked for the roll are live again.
+  for (platform::Node* n : disableWhenSpin) platform::ui::setInteractable(n, true);
   auto cell = [&](int32_t reel, int32_t row) -> Tile* {
     return lineList[static_cast<size_t>(baseX + reel)]->items[static_cast<size_t>(baseY + row)];
   };
-  // 4. Scatters, bonus and Other count anywhere in the window.
-  int32_t scatters = 0, others = 0;
-  for (int32_t row = 0; row < 3; ++row) {
-    for (int32_t reel = 0; reel < totalLine; ++reel) {
-      const int32_t sym = cell(reel, row)->GetTileType();
-      if (sym == scatterIndex) ++scatters;
-      if (sym == bonusIndex) ++record->totalBonus;
-      if (sym == otherIndex) ++others;
-    }
-  }
-  // 5. The lines in play.
-  const auto pays = payTable->pays();
-  double lineTotal = 0;
-  bool fiveWilds = false;
-  for (int32_t k = 0; k < lanes; ++k) {
-    LineCells cells{};
-    for (int32_t c = 0; c < totalLine; ++c)
-      cells[static_cast<size_t>(c)] =
-          cell(c, PayData::line[static_cast<size_t>(k)][static_cast<size_t>(c)])->GetTileType();
-    const LineOutcome out = keepCheck ? evaluateLineExpanding(cells, indexRandom, wildIndex, pays)
-                                      : evaluateLineNormal(cells, wildIndex, scatterIndex, pays);
-    // Any line showing five wilds claims the jackpot, not only the last one evaluated.
-    if (out.evaluated && out.fiveWilds) fiveWilds = true;
-    if (out.wins()) {
-      bingoList.push_back(k);
-      typeList.push_back(out.symbol);
-      countList.push_back(out.count);
-      lineTotal += out.multiplier;
-    }
+  Window window{};
+  for (int32_t reel = 0; reel < totalLine; ++reel)
+    for (int32_t row = 0; row < 3; ++row)
+      window[static_cast<size_t>(reel)][static_cast<size_t>(row)] = cell(reel, row)->GetTileType();
+  const WindowEvaluation e = evaluateWindow(window, lanes, keepCheck, indexRandom, symbolRules());
+  record->totalBonus = e.totalBonus;
+  bingoList.clear();
+  typeList.clear();
+  countList.clear();
+  for (const LineWin& w : e.wins) {
+    bingoList.push_back(w.line);
+    typeList.push_back(w.symbol);
+    countList.push_back(w.count);
   }
   const auto winning = static_cast<int32_t>(bingoList.size());
-  // 6. Expanding mode marks every mystery and wild cell of the lines in play.
+  // In the expanding mode every mystery and wild cell of the lines in play is marked, once
+  // per line, for as long as the winning lines take to show one by one.
   if (keepCheck && lanes >= 1) {
     const float t = 0.5f * static_cast<float>(winning + 1);
     for (int32_t k = 0; k < lanes; ++k)
@@ -73,9 +48,11 @@ void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
         if (sym == indexRandom || sym == wildIndex) tile->ShowChoice(t);
       }
   }
-  // 7. The stake, or a free spin, is taken now that the result is known.
+  // The stake, or a free spin, is taken now that the result is known; the last free spin
+  // of a series closes its panel before its own win shows.
+  const SpinPay pay = spinPay(e, bet, totalBet, totalFreeSpins);
   if (totalFreeSpins < 1) {
-    SetMoney(money - totalBet);
+    SetMoney(money - pay.stake);
   } else {
     --totalFreeSpins;
     SetFreeSpins(totalFreeSpins);
@@ -84,10 +61,10 @@ void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
       showTotalWin = true;
     }
   }
-  // 8. The pay: multipliers times the bet per line.
-  SetWin(lineTotal * bet, 0);
-  SetMoney(money + lineTotal * bet);
-  // 9. Winning-line highlight.
+  // Lines pay their multipliers times the bet per line; the win shows even when it is 0.
+  SetWin(pay.lineWin, 0);
+  SetMoney(money + pay.lineWin);
+  // Winning lines: one after another in the expanding mode, all together otherwise.
   if (!bingoList.empty()) {
     isHighlight = true;
     if (keepCheck) {
@@ -102,28 +79,21 @@ void SlotMachine::FindMatch(int32_t baseX, int32_t baseY) {
       });
     }
   }
-  // 10.
+  // The spin button takes presses again a second later.
   inputHandle.stop();
   inputHandle = DelayAction(1.0f, [this] { isInput = true; });
-  // 11 to 13. Features. A bonus that will open its panel holds the machine from now on, so
-  // that no spin can cancel the pending step that opens it.
+  // Features. A bonus that will open its panel holds the machine from now on, so that no
+  // spin can cancel the pending step that opens it.
   if (CheckBonus(record->totalBonus)) featureOpen = true;
-  ScatterStep(scatters);
-  const int32_t boosters = OtherStep(others);
+  ScatterStep(e.scatters);
+  const int32_t boosters = OtherStep(e.others);
   showChoiseHandle.stop();
   showChoiseHandle = DelayAction(1.0f, [this, record] { BonusStep(record); });
-  // 14 and 15.
-  const bool bigWin = BigWinDecision(lineTotal, fiveWilds, record);
-  if (fiveWilds) FiveWildsStep();
-  // 16. Continuation of play.
+  // A big win presents itself and goes on from its own end; five wilds claim the jackpot.
+  const bool bigWin = BigWinDecision(e.lineTotal, e.fiveWilds, record);
+  if (e.fiveWilds) FiveWildsStep();
   if (bigWin) return;
-  double delay = 1.0;
-  delay += 4.0 * boosters;
-  if (fiveWilds) delay += 2.0;
-  if (winning > 0) delay += PayData::timeShowChoise;
-  if (scatters >= 3 && delay <= 1.0) delay += PayData::timeShowChoise;
-  if (lastWin == 0 && scatters < 3 && others == 0) delay = 0;
-  continuation(delay, record);
+  continuation(continuationDelay(e, boosters, lastWin), record);
 }
 
 void SlotMachine::continuation(double delay, std::shared_ptr<EvaluationRecord> record) {

@@ -34,6 +34,7 @@ class SpriteRenderer;
 namespace game {
 
 class PayTable;
+struct SymbolRules;
 class Line;
 class Tile;
 class HighlightLine;
@@ -202,6 +203,8 @@ class SlotMachine : public platform::Component, public platform::DumpSource {
   int32_t bonusIndex = -1;
   int32_t otherIndex = -1;
   void FindSpecialIndices();
+  // The symbols as the outcome rules read them, with the special indices the machine holds.
+  SymbolRules symbolRules() const;
 
   // ---- evaluation (evaluation/find_match.cpp) ----
   std::vector<int32_t> bingoList;

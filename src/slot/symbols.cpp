@@ -1,22 +1,26 @@
+#include "slot/outcome_core.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 
 namespace game {
 
 void SlotMachine::FindSpecialIndices() {
-  const auto& pays = payTable->settingPays;
-  totalSymbols = static_cast<int32_t>(pays.size());
-  // The last entry of each special style wins.
-  for (size_t i = 0; i < pays.size(); ++i) {
-    const auto index = static_cast<int32_t>(i);
-    switch (pays[i].tyleStyle) {
-      case TyleStyle::Scatter: scatterIndex = index; break;
-      case TyleStyle::Wild: wildIndex = index; break;
-      case TyleStyle::Bonus: bonusIndex = index; break;
-      case TyleStyle::Other: otherIndex = index; break;
-      case TyleStyle::Normal: break;
-    }
-  }
+  const SymbolRules rules = SymbolRules::of(payTable->settingPays);
+  totalSymbols = rules.totalSymbols();
+  // A style the list lacks leaves the machine's index as it was.
+  if (rules.scatterIndex >= 0) scatterIndex = rules.scatterIndex;
+  if (rules.wildIndex >= 0) wildIndex = rules.wildIndex;
+  if (rules.bonusIndex >= 0) bonusIndex = rules.bonusIndex;
+  if (rules.otherIndex >= 0) otherIndex = rules.otherIndex;
+}
+
+SymbolRules SlotMachine::symbolRules() const {
+  SymbolRules rules = SymbolRules::of(payTable->settingPays);
+  rules.scatterIndex = scatterIndex;
+  rules.wildIndex = wildIndex;
+  rules.bonusIndex = bonusIndex;
+  rules.otherIndex = otherIndex;
+  return rules;
 }
 
 }  // namespace game

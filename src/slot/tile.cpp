@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/ui/sprite_renderer.h"
+#include "slot/outcome_core.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 
@@ -117,14 +118,12 @@ void Line::RollCells(bool isLinear) {
   recycled->idx = 6;
   recycled->MoveTo(7);
   SlotMachine* m = recycled->slotMachine;
-  const int n = static_cast<int>(m->payTable->settingPays.size());
-  // The outer reels never draw the last symbol of the list.
-  const int range = (idx == 0 || idx == 4) ? n - 1 : n;
+  const auto n = static_cast<int32_t>(m->payTable->settingPays.size());
   // Only the three cells that will stop in the window draw on the outcome engine, in row
   // order; every other cell just scrolls by, so however long the reel rolls, a spin makes
   // the same outcome draws.
   const bool lands = landingRow(m->rollStepsLeft[static_cast<size_t>(idx)]) >= 0;
-  recycled->SetTileType((lands ? services().random : services().cosmeticRandom).range(0, range));
+  recycled->SetTileType(drawStripCell(idx, n, lands ? services().random : services().cosmeticRandom));
   if (!isLinear) m->ChangeResult(idx, {items[2], items[3], items[4]});
   for (size_t s = 0; s < items.size(); ++s) items[s]->TweenMoveTo(static_cast<float>(s), isLinear);
 }
