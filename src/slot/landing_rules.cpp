@@ -8,10 +8,17 @@ namespace game {
 
 LandingState LandingState::begin(const SpinPermissions& p, int32_t indexRandom) {
   LandingState s;
-  s.permissions = p;
-  s.indexRandom = indexRandom;
-  s.result.reserve(15);
+  s.restart(p, indexRandom);
   return s;
+}
+
+void LandingState::restart(const SpinPermissions& p, int32_t mystery) {
+  permissions = p;
+  sScatter = 0;
+  sOther = 0;
+  indexRandom = mystery;
+  result.clear();
+  result.reserve(15);
 }
 
 LandingOutcome changeResult(int32_t column, std::array<int32_t, 3> cells, LandingState& state,
@@ -49,12 +56,20 @@ LandingOutcome changeResult(int32_t column, std::array<int32_t, 3> cells, Landin
   // ... and its second reel shares no symbol with the first, so no line opens with a match
   // (the mystery symbol of free spins aside).
   if (column == 1 && !p.allowWin && state.indexRandom == -1 && state.result.size() >= 3) {
-    std::vector<int32_t> candidates;
-    for (int32_t s : rules.normals)
-      if (std::find(state.result.begin(), state.result.begin() + 3, s) == state.result.begin() + 3)
-        candidates.push_back(s);
-    if (!candidates.empty())
-      for (int32_t& c : cells) c = candidates[static_cast<size_t>(random.range(0, static_cast<int>(candidates.size())))];
+    // The candidates are counted and the drawn one found in place, so a spin allocates nothing.
+    const auto first3 = state.result.begin() + 3;
+    auto candidate = [&](int32_t s) { return std::find(state.result.begin(), first3, s) == first3; };
+    const auto count = static_cast<int>(std::count_if(rules.normals.begin(), rules.normals.end(), candidate));
+    if (count > 0) {
+      for (int32_t& c : cells) {
+        int pick = random.range(0, count);
+        for (int32_t s : rules.normals)
+          if (candidate(s) && pick-- == 0) {
+            c = s;
+            break;
+          }
+      }
+    }
   }
   // A wild only ever stands in the middle row, one per reel.
   const bool topWild = cells[0] == wild;
@@ -130,7 +145,9 @@ ShapedSpin shapeSpin(const SpinState& state, const SymbolRules& rules, platform:
   ShapedSpin spin;
   const float v = random.value();
   spin.permissions = drawPermissions(v, state.totalSpin, state.timeCounter, state.totalFreeSpins);
-  LandingState landing = LandingState::begin(spin.permissions, state.indexRandom);
+  // One landing state per thread, reused: its result keeps its room from spin to spin.
+  thread_local LandingState landing;
+  landing.restart(spin.permissions, state.indexRandom);
   const int32_t n = rules.totalSymbols();
   for (int32_t c = 0; c < 5; ++c) {
     std::array<int32_t, 3> cells{};

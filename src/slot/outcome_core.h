@@ -69,6 +69,8 @@ struct LandingState {
 
   // A new spin with these permissions: the counters start again.
   static LandingState begin(const SpinPermissions& p, int32_t indexRandom);
+  // The same on this state, keeping the result's room.
+  void restart(const SpinPermissions& p, int32_t mystery);
 };
 
 // Something the machine does while a reel lands, in the order it happens.
