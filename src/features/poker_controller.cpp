@@ -132,18 +132,18 @@ platform::Sequence PokerController::MoveThenFlipPoker() {
   platform::TweenManager& tweens = scene().tweens();
   if (dealClip) services().sound.playOneShot(dealClip);
 
-  // 1. From the deck to the middle of the table, growing.
+  // The card leaves the deck for the middle of the table, growing as it goes.
   tweens.moveWorld(*card, node().worldPosition(), kStep).ease(platform::Ease::InSine);
   tweens.scale(*card, kDealtScale, kStep).ease(platform::Ease::InSine);
   co_await platform::wait(kStep);
 
-  // 2. Turned edge-on.
+  // It turns edge-on, so its face can change unseen.
   platform::Vec3 euler = card->localEuler();
   euler.y = 90;
   tweens.rotate(*card, euler, kStep).ease(platform::Ease::Linear);
   co_await platform::wait(kStep);
 
-  // 3. The face drawn from the whole deck, turned back into view.
+  // Its face is drawn from the whole deck, and it turns back into view.
   if (pokers.empty()) {  // the deck went while the card moved: the deal is void
     allowBet = true;
     co_return;
@@ -159,7 +159,7 @@ platform::Sequence PokerController::MoveThenFlipPoker() {
   tweens.rotate(*card, euler, kStep).ease(platform::Ease::Linear);
   co_await platform::wait(kStep);
 
-  // 4. Into the history row.
+  // It joins the row of cards dealt before.
   FlipCompleted();
   if (platform::Node* slot = point(cards.size() - 1)) {
     tweens.moveWorld(*card, slot->worldPosition(), kStep).ease(platform::Ease::InSine);
@@ -167,7 +167,7 @@ platform::Sequence PokerController::MoveThenFlipPoker() {
   }
   co_await platform::wait(kStep);
 
-  // 5. The judgment. The deal is over before it, so a collect it makes is not refused.
+  // The guess is judged only once the deal is over, so a collect it makes is not refused.
   allowBet = true;
   if (!tableOpen()) co_return;  // the table closed under the deal: nothing to settle
   const int32_t x = guessMultiplier(typeBet, drawn.pokerType);
