@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "app/driver.h"
+#include "app/screen_frames.h"
 #include "app/script.h"
 #include "platform/curl_transport.h"
 #include "platform/data_dir.h"
@@ -16,6 +19,7 @@
 #include "platform/fake_transport.h"
 #include "platform/file_settings_store.h"
 #include "platform/frame_limiter.h"
+#include "platform/frame_stats.h"
 #include "platform/null_sound.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_sound.h"
@@ -29,6 +33,8 @@
 #include "server/server_config.h"
 
 namespace app {
+
+using platform::FrameStats;
 
 namespace {
 
@@ -87,26 +93,20 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, const std::filesy
   return std::make_unique<platform::Engine>(std::move(parts));
 }
 
-int runHeadless(const Options& o, platform::Engine& engine, platform::ui::UiSystem& ui,
-                std::istream& in, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<platform::SdlApp> screen;  // made at the first screenshot
-  platform::DrawList list;
-  Driver::ShotFn shot = [&](const std::string& file, std::string& error) {
-    if (!screen) {
-      platform::WindowOptions wo;
-      wo.headless = true;
-      screen = platform::SdlApp::create(wo, &error);
-      if (!screen) return false;
-    }
-    platform::ui::buildDrawList(*engine.scenes().current(), list, engine.services().text);
-    screen->present(list);
-    if (!screen->saveScreenshot(file)) {
-      error = "could not write '" + file + "'";
-      return false;
-    }
-    return true;
-  };
-  Driver driver(engine, ui, shot, out);
+platform::WindowOptions windowOptions(const Options& o) {
+  platform::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  wo.headless = o.headless;
+  if (o.renderer) wo.renderer = *o.renderer;
+  return wo;
+}
+
+// Runs --do's commands, or the script's lines as they come.
+int runScript(const Options& o, platform::Engine& engine, platform::ui::UiSystem& ui, Driver::ShotFn shot,
+              std::istream& in, std::ostream& out, std::ostream& err) {
+  Driver driver(engine, ui, std::move(shot), out);
   auto fail = [&](int line, const std::string& error) {
     err << "slots: line " << line << ": " << error << '\n';
     return 1;
@@ -140,29 +140,82 @@ int runHeadless(const Options& o, platform::Engine& engine, platform::ui::UiSyst
   return 0;
 }
 
-int runWindowed(const Options& o, platform::Engine& engine, std::ostream& err) {
-  platform::WindowOptions wo;
-  wo.width = o.width;
-  wo.height = o.height;
-  wo.fullscreen = o.fullscreen;
+// Headless, the screen is made at the first screenshot, or at once for --stats, which then
+// draws every frame off screen as a window would.
+int runHeadless(const Options& o, platform::Engine& engine, platform::ui::UiSystem& ui, platform::FrameStats* stats,
+                std::istream& in, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<platform::SdlApp> screen;
+  auto openScreen = [&](std::string& error) {
+    if (!screen) screen = platform::SdlApp::create(windowOptions(o), &error);
+    return screen != nullptr;
+  };
+  platform::DrawList list;
+  Driver::ShotFn shot = [&](const std::string& file, std::string& error) {
+    if (!openScreen(error)) return false;
+    platform::ui::buildDrawList(*engine.scenes().current(), list, engine.services().text);
+    // Unchanged, the frame target already holds this frame.
+    screen->presentIfChanged(list);
+    if (!screen->saveScreenshot(file)) {
+      error = "could not write '" + file + "'";
+      return false;
+    }
+    return true;
+  };
+  std::unique_ptr<ScreenFrames> frames;
+  // The driver steps the frames; a frame's picture is taken as the next one begins (or the
+  // run ends), so the simulation's share runs from the end of one picture to the next.
+  FrameStats::Clock::time_point stepStart{};
+  bool stepped = false;
+  auto showStepped = [&] {
+    if (frames && stepped) frames->show(msSince(stepStart));
+  };
+  if (stats) {
+    std::string error;
+    if (!openScreen(error)) {
+      err << "slots: cannot draw off screen: " << error << '\n';
+      return 1;
+    }
+    frames = std::make_unique<ScreenFrames>(engine, *screen, stats);
+  }
+  const std::function<void(platform::Scene&)> route = engine.beforeStep;
+  if (frames) {
+    engine.beforeStep = [&](platform::Scene& s) {
+      showStepped();
+      stepStart = FrameStats::Clock::now();
+      stepped = true;
+      if (route) route(s);
+    };
+  }
+  // The hook above refers to this function's locals.
+  struct Restore {
+    platform::Engine& engine;
+    const std::function<void(platform::Scene&)>& route;
+    ~Restore() { engine.beforeStep = route; }
+  } restore{engine, route};
+  const int code = runScript(o, engine, ui, shot, in, out, err);
+  showStepped();
+  if (stats) stats->report(err, platform::describe(screen->rendererChoice()));
+  return code;
+}
+
+int runWindowed(const Options& o, platform::Engine& engine, platform::FrameStats* stats, std::ostream& err) {
   std::string error;
-  auto window = platform::SdlApp::create(wo, &error);
+  auto window = platform::SdlApp::create(windowOptions(o), &error);
   if (!window) {
     err << "slots: cannot open a window: " << error << '\n';
     return 1;
   }
   platform::FrameLimiter limiter(60);
-  platform::DrawList list;
+  ScreenFrames frames(engine, *window, stats);
   while (!window->quitRequested() && !engine.app().quitRequested()) {
     for (auto& e : window->pollEvents()) engine.input().push(std::move(e));
     const float dt = limiter.beginFrame();
+    const auto start = FrameStats::Clock::now();
     engine.frame(dt);
-    if (platform::Scene* s = engine.scenes().current()) {
-      platform::ui::buildDrawList(*s, list, engine.services().text);
-      window->present(list);
-    }
+    frames.show(msSince(start));
     limiter.endFrame();
   }
+  if (stats) stats->report(err, platform::describe(window->rendererChoice()));
   return 0;
 }
 
@@ -195,11 +248,28 @@ Game::Game(const Options& o, std::unique_ptr<platform::SettingsStore> settings, 
 // Members go in reverse: the UI, then the engine (its last requests finish), then the server.
 Game::~Game() = default;
 
+std::string rendererLine(const Options& o) {
+  std::string error;
+  const auto choice = platform::SdlApp::chooseRenderer(windowOptions(o), &error);
+  return choice ? platform::describe(*choice) : "renderer: none (" + error + ")";
+}
+
 int runGame(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  const auto started = FrameStats::Clock::now();
+  if (o.renderer) {
+    const std::string error = platform::checkRendererName(*o.renderer, platform::renderDrivers());
+    if (!error.empty()) {
+      err << "slots: " << error << '\n';
+      return 2;
+    }
+  }
   try {
+    std::optional<FrameStats> stats;
+    if (o.stats) stats.emplace(started);
     Game game(o, nullptr, err);
-    return o.headless ? runHeadless(o, game.engine(), game.ui(), in, out, err)
-                      : runWindowed(o, game.engine(), err);
+    FrameStats* s = stats ? &*stats : nullptr;
+    return o.headless ? runHeadless(o, game.engine(), game.ui(), s, in, out, err)
+                      : runWindowed(o, game.engine(), s, err);
   } catch (const std::exception& e) {
     err << "slots: " << e.what() << '\n';
     return 1;

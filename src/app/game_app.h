@@ -46,4 +46,8 @@ class Game {
 // virtual clock running a script. Returns the process exit code.
 int runGame(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
+// "renderer: NAME (why)": the renderer a window with these options would get, as `--version`
+// prints it; "renderer: none (...)" without a display.
+std::string rendererLine(const Options& options);
+
 }  // namespace app

@@ -36,7 +36,7 @@ bool parseServerBase(std::string& url) {
 const char* usage() {
   return "usage: slots [--data-dir DIR] [--seed N] [--server URL | --offline] [--size WxH]\n"
          "             [--fullscreen] [--headless] [--script FILE | --do \"CMD; CMD; ...\"]\n"
-         "             [--scene NAME] [--no-ads]\n";
+         "             [--scene NAME] [--no-ads] [--renderer NAME] [--stats] [--version]\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -61,12 +61,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.noAds = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--server" || a == "--script" || a == "--do" ||
-               a == "--scene" || a == "--seed" || a == "--size") {
+               a == "--scene" || a == "--seed" || a == "--size" || a == "--renderer") {
       if (!value(v)) return out;
       if (a == "--data-dir") o.dataDir = v;
       if (a == "--server") {
@@ -79,6 +81,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (a == "--script") o.scriptFile = v;
       if (a == "--do") o.doCommands = v;
       if (a == "--scene") o.scene = v;
+      if (a == "--renderer") o.renderer = v;
       if (a == "--seed") {
         uint64_t seed = 0;
         if (!parseSeed(v, seed)) {
@@ -98,6 +101,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   }
   if (o.server && o.offline) out.error = "--server and --offline exclude each other";
   if (o.scriptFile && o.doCommands) out.error = "--script and --do exclude each other";
+  // Off screen there is one renderer, SDL's software one.
+  if (o.renderer && o.headless) out.error = "--renderer and --headless exclude each other";
   return out;
 }
 

@@ -23,6 +23,9 @@ struct Options {
   std::optional<std::string> scriptFile;  // "-" reads standard input
   std::optional<std::string> doCommands;
   std::optional<std::string> scene;
+  // An SDL render driver for the window ("software", "opengl", ...); unset lets it choose.
+  std::optional<std::string> renderer;
+  bool stats = false;  // frame figures on stderr at exit
   bool version = false;
   bool help = false;
 };

@@ -1,5 +1,8 @@
 #include "platform/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -14,6 +17,7 @@ size_t codepoints(const std::string& s) {
 void DrawList::clear() {
   for (auto& c : commands) spare_.push_back(std::move(c));
   commands.clear();
+  preload.clear();
 }
 
 DrawCommand& DrawList::add(DrawCommand::Kind kind) {
@@ -33,6 +37,37 @@ DrawCommand& DrawList::add(DrawCommand::Kind kind) {
   }
   commands.back().kind = kind;
   return commands.back();
+}
+
+bool canShowOn(const DrawCommand& c, Rect canvas) {
+  if (c.kind != DrawCommand::Kind::Picture && c.kind != DrawCommand::Kind::Solid) return true;
+  if (c.color.a <= 0 || c.rect.w <= 0 || c.rect.h <= 0) return false;
+  if (c.kind == DrawCommand::Kind::Picture && c.fillAmount <= 0) return false;
+  Rect bounds = c.rect;
+  if (std::fmod(c.rotation, 360.f) != 0) {
+    // Turned, it stays within the circle about its pivot through its farthest corner.
+    const Vec2 pivot{c.rect.x + c.pivot.x * c.rect.w, c.rect.y + c.pivot.y * c.rect.h};
+    const float dx = std::max(c.pivot.x, 1 - c.pivot.x) * c.rect.w;
+    const float dy = std::max(c.pivot.y, 1 - c.pivot.y) * c.rect.h;
+    const float radius = std::sqrt(dx * dx + dy * dy);
+    bounds = {pivot.x - radius, pivot.y - radius, 2 * radius, 2 * radius};
+  }
+  return bounds.x < canvas.x + canvas.w && bounds.x + bounds.w > canvas.x && bounds.y < canvas.y + canvas.h &&
+         bounds.y + bounds.h > canvas.y;
+}
+
+bool sameFrame(const DrawList& a, const DrawList& b, Rect canvas) {
+  const auto& x = a.commands;
+  const auto& y = b.commands;
+  size_t i = 0, j = 0;
+  while (true) {
+    while (i < x.size() && !canShowOn(x[i], canvas)) ++i;
+    while (j < y.size() && !canShowOn(y[j], canvas)) ++j;
+    if (i == x.size() || j == y.size()) return i == x.size() && j == y.size();
+    if (!(x[i] == y[j])) return false;
+    ++i;
+    ++j;
+  }
 }
 
 Vec2 EstimatedTextMetrics::measure(const std::vector<TextRun>& runs, float fontSize) const {

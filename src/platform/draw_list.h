@@ -60,19 +60,46 @@ struct DrawCommand {
   bool wrap = false;
   std::vector<Vec2> points;  // Line: canvas points joined in order
   float width = 1;           // Line width in canvas pixels
+
+  // Field by field; pictures by identity, which is what the renderer keeps textures by.
+  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
+};
+
+// A picture a scene may draw and where it would (canvas pixels): the first list of a scene
+// carries them all, so the renderer can make their textures before that first frame.
+struct PictureUse {
+  PictureRef picture;
+  Rect rect;
+  float rotation = 0;
+  float fillAmount = 1;
+  SliceBorder slice;
+  float sliceScale = 1;
 };
 
 struct DrawList {
   std::vector<DrawCommand> commands;
+  // Pictures to make ready before drawing; not part of what the list shows.
+  std::vector<PictureUse> preload;
   // Empties the list; the old commands are kept aside so that add() can reuse their buffers.
   void clear();
   // Appends a command of `kind` with default fields; reuses a cleared command when it can,
   // so a list rebuilt every frame stops allocating once it has reached its size.
   DrawCommand& add(DrawCommand::Kind kind);
 
+  // The same commands in the same order.
+  friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands == b.commands; }
+
  private:
   std::vector<DrawCommand> spare_;
 };
+
+// False for a command that cannot change a pixel of `canvas`: a picture or a solid wholly
+// outside it (turned about its pivot), fully transparent, empty or with nothing filled.
+bool canShowOn(const DrawCommand& c, Rect canvas);
+// Whether drawing `a` and `b` on `canvas` gives the same frame: the commands that can show
+// there are equal and in the same order. A character parked off screen may animate forever
+// without costing the frames it does not appear in.
+bool sameFrame(const DrawList& a, const DrawList& b, Rect canvas);
 
 // Measures text as the renderer will draw it; the headless build uses an estimate.
 class TextMetrics {

@@ -26,12 +26,23 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(p.options.scene, "Game");
 }
 
+TEST(Options, ReadsTheRendererAndStatsOptions) {
+  auto p = parseOptions({"--renderer", "opengl", "--stats"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.renderer, "opengl");
+  EXPECT_TRUE(p.options.stats);
+  auto headless = parseOptions({"--headless", "--stats"});
+  ASSERT_EQ(headless.error, "");
+  EXPECT_TRUE(headless.options.stats);
+  EXPECT_FALSE(headless.options.renderer);
+}
+
 TEST(Options, RejectsWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad{
       {"--seed"},          {"--seed", "-1"},         {"--seed", "12x"},
       {"--size", "800"},   {"--size", "10x10"},      {"--size", "800x600x2"},
       {"--wat"},           {"--server", "http://u", "--offline"},
-      {"--script", "f", "--do", "dump"}};
+      {"--script", "f", "--do", "dump"}, {"--renderer"}, {"--renderer", "software", "--headless"}};
   for (auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
 }
 

@@ -84,8 +84,140 @@ SdlApp::SdlApp() : sdl_(std::make_unique<Handles>()) {}
 
 SdlApp::~SdlApp() {
   // Textures go before the renderer that owns them.
+  shown_ = {};
   renderer_.reset();
   sdl_.reset();
+}
+
+namespace {
+
+// SDL's hints for every window: the frame loop paces itself (vsync would fight the limiter),
+// pictures scale smoothly, and touch is read as touch (synthesised mouse events would double
+// every tap).
+void setWindowHints() {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+}
+
+int driverIndex(const std::string& name) {
+  const int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && name == info.name) return i;
+  }
+  return -1;
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window, const std::string& name) {
+  const int index = driverIndex(name);
+  if (index < 0) {
+    // SDL would take any driver for an unknown one.
+    SDL_SetError("%s", checkRendererName(name, renderDrivers()).c_str());
+    return nullptr;
+  }
+  if (name == kSoftwareRenderer) {
+    // The window surface as the X server's (or the system's) own image; otherwise SDL fakes
+    // the surface with a texture on an OpenGL renderer, which is the cost being avoided.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    return SDL_CreateRenderer(window, index, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  return SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+}
+
+// GL_RENDERER of the OpenGL context `renderer` made current, or empty for another kind.
+std::string glRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || !std::string_view(info.name).starts_with("opengl"))
+    return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+SDL_Window* makeWindow(const WindowOptions& options) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;  // shown once its renderer is chosen
+  int w = options.width > 0 ? options.width : kCanvasWidth;
+  int h = options.height > 0 ? options.height : kCanvasHeight;
+  if (options.headless) {
+    w = kCanvasWidth;
+    h = kCanvasHeight;
+  } else {
+    flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (window && !options.headless) SDL_SetWindowMinimumSize(window, kCanvasWidth / 4, kCanvasHeight / 4);
+  return window;
+}
+
+// The window's renderer and why it was chosen. When OpenGL turns out to be emulated, the
+// trial renderer goes and so does its window, which OpenGL has claimed: `window` is replaced
+// by a fresh one. Null with SDL's error when no renderer can be made.
+SDL_Renderer* chooseAndMake(SDL_Window*& window, const WindowOptions& options, RendererChoice& choice) {
+  if (!options.renderer.empty()) {
+    SDL_Renderer* r = makeRenderer(window, options.renderer);
+    choice = {options.renderer, "asked for with --renderer"};
+    if (r) {
+      const std::string gl = glRendererName(r);
+      if (!gl.empty()) choice.reason += "; OpenGL here is " + gl;
+    }
+    return r;
+  }
+  if (!mayHaveGpu()) {
+    choice = {kSoftwareRenderer, "no GPU device, so OpenGL would be emulated on the CPU"};
+    return makeRenderer(window, kSoftwareRenderer);
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) {
+    choice = {kSoftwareRenderer, std::string("no accelerated renderer: ") + SDL_GetError()};
+    return makeRenderer(window, kSoftwareRenderer);
+  }
+  const std::string gl = glRendererName(r);
+  if (!isSoftwareRasteriser(gl)) {
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r, &info);
+    choice = {info.name ? info.name : "", gl.empty() ? "accelerated" : "accelerated: " + gl};
+    return r;
+  }
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(window);
+  window = makeWindow(options);
+  choice = {kSoftwareRenderer, "OpenGL here is " + gl + ", emulated on the CPU"};
+  return window ? makeRenderer(window, kSoftwareRenderer) : nullptr;
+}
+
+// Brings up SDL's video for `options`; false with the reason in `error`.
+bool initVideo(const WindowOptions& options, std::string* error) {
+  if (options.headless) {
+    // As SDL_VIDEODRIVER=offscreen would, but without changing the environment that later
+    // windows and child processes see.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  setWindowHints();
+  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (result != 0 && error) *error = std::string("SDL video: ") + SDL_GetError();
+  return result == 0;
+}
+
+}  // namespace
+
+std::optional<RendererChoice> SdlApp::chooseRenderer(const WindowOptions& options, std::string* error) {
+  if (options.headless) return RendererChoice{kSoftwareRenderer, "headless, off screen"};
+  if (!initVideo(options, error)) return std::nullopt;
+  RendererChoice choice;
+  SDL_Window* window = makeWindow(options);
+  SDL_Renderer* renderer = window ? chooseAndMake(window, options, choice) : nullptr;
+  if (!renderer && error) *error = std::string(window ? "SDL renderer: " : "SDL window: ") + SDL_GetError();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!renderer) return std::nullopt;
+  return choice;
 }
 
 std::unique_ptr<SdlApp> SdlApp::create(const WindowOptions& options, std::string* error) {
@@ -95,51 +227,32 @@ std::unique_ptr<SdlApp> SdlApp::create(const WindowOptions& options, std::string
   };
   std::unique_ptr<SdlApp> app(new SdlApp());
   app->headless_ = options.headless;
-  if (options.headless) {
-    // As SDL_VIDEODRIVER=offscreen would, but without changing the environment that later
-    // windows and child processes see.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  }
-  // The frame loop paces itself; vsync would fight the limiter.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  // Touch is read as touch; synthesised mouse events would double every tap.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  const int initResult = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  if (options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  if (initResult != 0) return fail("SDL video");
+  if (!initVideo(options, error)) return nullptr;
   app->sdl_->videoReady = true;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   // A picture dropped on the window is the desktop's way to pick an avatar.
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 
   Handles& h = *app->sdl_;
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  int w = options.width > 0 ? options.width : kCanvasWidth;
-  int ht = options.height > 0 ? options.height : kCanvasHeight;
-  if (options.headless) {
-    flags = SDL_WINDOW_HIDDEN;
-    w = kCanvasWidth;
-    ht = kCanvasHeight;
-  } else if (options.fullscreen) {
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  }
-  h.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, ht, flags);
+  h.window = makeWindow(options);
   if (!h.window) return fail("SDL window");
-  if (!options.headless) SDL_SetWindowMinimumSize(h.window, kCanvasWidth / 4, kCanvasHeight / 4);
-
-  if (!options.headless)
-    h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  // A headless window is never shown, so its software surface needs no GL behind it; without
-  // this SDL loads EGL, Mesa and LLVM for every headless app, which triples its start-up.
-  if (options.headless) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-  if (!h.renderer) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (options.headless) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (options.headless) {
+    // A headless window is never shown, so its software surface needs no GL behind it; without
+    // this SDL loads EGL, Mesa and LLVM for every headless app, which triples its start-up.
+    app->choice_ = {kSoftwareRenderer, "headless, off screen"};
+    h.renderer = makeRenderer(h.window, kSoftwareRenderer);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  } else {
+    h.renderer = chooseAndMake(h.window, options, app->choice_);
+    if (!h.window) return fail("SDL window");
+  }
   if (!h.renderer) return fail("SDL renderer");
   if (options.headless) {
     h.frame = SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
                                 kCanvasHeight);
     if (!h.frame) return fail("SDL frame target");
+  } else {
+    SDL_ShowWindow(h.window);
   }
   app->renderer_ = std::make_unique<SdlRenderer>(h.renderer, options.fonts);
   return app;
@@ -184,7 +297,26 @@ std::vector<InputEvent> SdlApp::pollEvents() {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+          // What the window showed is gone or stretched: the next frame is drawn whole.
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            invalidate();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        invalidate();
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID)
@@ -257,6 +389,19 @@ std::vector<InputEvent> SdlApp::pollEvents() {
 }
 
 void SdlApp::present(const DrawList& list) {
+  shownKnown_ = false;  // no copy of `list` is kept
+  draw(list);
+}
+
+bool SdlApp::presentIfChanged(DrawList& list) {
+  if (shownKnown_ && sameFrame(list, shown_, {0, 0, float(kCanvasWidth), float(kCanvasHeight)})) return false;
+  draw(list);
+  std::swap(list, shown_);
+  shownKnown_ = true;
+  return true;
+}
+
+void SdlApp::draw(const DrawList& list) {
   if (headless_) {
     SDL_SetRenderTarget(sdl_->renderer, sdl_->frame);
     renderer_->draw(list);
