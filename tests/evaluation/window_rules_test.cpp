@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "evaluation/window_rules.h"
+#include "support/plain_symbols.h"
 
 namespace {
 
@@ -10,33 +12,16 @@ using game::LineWin;
 using game::Window;
 using game::WindowEvaluation;
 
-// The window's evaluation on a machine laid out as "Game" is: nine normal symbols, scatter,
-// wild, bonus and Other among them.
-class WindowRules : public ::testing::Test {
+// The window's evaluation on symbols laid out as the machine "Game" lists them; the wild
+// pays more than the others, and two scatters leading a line pay 3.
+class WindowRules : public ::testing::Test, public testing_support::PlainSymbols {
  public:
-  static constexpr int32_t A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, M = 6, S = 8, W = 9, X = 10,
-                           O = 11;
-  game::SymbolRules rules;
+  static constexpr int32_t M = G;  // the mystery symbol of the expanding mode
+  game::SymbolRules rules = PlainSymbols::make();
 
   void SetUp() override {
-    using game::TyleStyle;
-    for (int32_t i = 0; i < 13; ++i) {
-      TyleStyle style = TyleStyle::Normal;
-      if (i == S) style = TyleStyle::Scatter;
-      if (i == W) style = TyleStyle::Wild;
-      if (i == X) style = TyleStyle::Bonus;
-      if (i == O) style = TyleStyle::Other;
-      rules.styles.push_back(style);
-      rules.pays.push_back({0, 0, 5, 15, 50});
-      if (style == TyleStyle::Normal) rules.normals.push_back(i);
-    }
-    rules.pays[B] = {0, 2, 5, 15, 50};    // pays from two
     rules.pays[W] = {0, 0, 20, 100, 1000};
-    rules.pays[S] = {0, 3, 0, 0, 0};      // two scatters leading a line pay 3
-    rules.scatterIndex = S;
-    rules.wildIndex = W;
-    rules.bonusIndex = X;
-    rules.otherIndex = O;
+    rules.pays[S] = {0, 3, 0, 0, 0};
   }
   // A window whose middle row is `middle` over rows that share nothing with a neighbour.
   static Window withMiddle(std::array<int32_t, 5> middle) {

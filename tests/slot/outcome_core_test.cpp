@@ -8,6 +8,7 @@
 #include "evaluation/window_rules.h"
 #include "platform/random.h"
 #include "slot/outcome_core.h"
+#include "support/plain_symbols.h"
 #include "support/slot_fixture.h"
 
 namespace {
@@ -86,33 +87,12 @@ TEST_F(OutcomeAgreement, EveryMachinesSpinsLandAndPayAsThePlainRulesSay) {
   EXPECT_GT(filled, 0);
 }
 
-// The plain rules on the symbols of the machine "Game", with the draws scripted.
-class PlainRules : public ::testing::Test {
+// The plain rules on symbols laid out as the machine "Game" lists them, draws scripted.
+class PlainRules : public ::testing::Test, public testing_support::PlainSymbols {
  public:
-  // Six normals, scatter, wild, bonus, other and a seventh normal last, as "Game" lists them.
-  static constexpr int32_t A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6, H = 7, S = 8, W = 9,
-                           X = 10, O = 11, Z = 12;
-  SymbolRules rules;
+  SymbolRules rules = PlainSymbols::make();
   platform::Random random{1};
 
-  void SetUp() override {
-    using game::TyleStyle;
-    const std::vector<int> plain{0, 0, 5, 15, 50};
-    for (int32_t i = 0; i < 13; ++i) {
-      TyleStyle style = TyleStyle::Normal;
-      if (i == S) style = TyleStyle::Scatter;
-      if (i == W) style = TyleStyle::Wild;
-      if (i == X) style = TyleStyle::Bonus;
-      if (i == O) style = TyleStyle::Other;
-      rules.styles.push_back(style);
-      rules.pays.push_back(i == B ? std::vector<int>{0, 2, 5, 15, 50} : plain);
-      if (style == TyleStyle::Normal) rules.normals.push_back(i);
-    }
-    rules.scatterIndex = S;
-    rules.wildIndex = W;
-    rules.bonusIndex = X;
-    rules.otherIndex = O;
-  }
   LandingState spin(SpinPermissions p, int32_t mystery = -1) { return LandingState::begin(p, mystery); }
 };
 
