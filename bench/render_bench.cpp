@@ -2,8 +2,10 @@
 // and drawn through the SDL renderer off screen (the offscreen video driver and SDL's
 // software renderer) at 1280 x 720, one benchmark per phase of play. The time reported is the
 // draw alone (building the draw list and rendering it), in the thread's CPU time; the
-// counters add the simulation's share, the first frame (which meets every picture for the first time) and the worst frame
-// after it. RENDER_BENCH_SHOTS=DIR saves one picture of each phase there, to see what was drawn.
+// counters add the simulation's share, the first frame (which meets every picture for the
+// first time), the worst frame after it and how many pictures later frames still had to
+// rasterise or read.
+// RENDER_BENCH_SHOTS=DIR saves one picture of each phase there, to see what was drawn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,7 +99,12 @@ void runPhase(benchmark::State& state, const Phase& phase, const char* shotName)
   Rig rig(phase.scene);
   phase.setUp(rig);
   double simulated = 0, first = -1, worst = 0, total = 0;
-  int frame = 0;
+  int frame = 0, madeAfterFirst = 0;
+  auto made = [&] {
+    const auto& s = rig.app->renderer().stats();
+    return s.svgRasterisations + s.fileLoads;
+  };
+  int madeBefore = 0;
   for (auto _ : state) {
     double start = cpuMs();
     phase.keepUp(rig, frame);
@@ -108,10 +115,13 @@ void runPhase(benchmark::State& state, const Phase& phase, const char* shotName)
     const double drawn = cpuMs() - start;
     state.SetIterationTime(drawn / 1000);
     total += drawn;
-    if (first < 0)
+    if (first < 0) {
       first = drawn;
-    else
+      madeBefore = made();
+    } else {
       worst = std::max(worst, drawn);
+      madeAfterFirst = made() - madeBefore;
+    }
     ++frame;
   }
   if (const char* dir = std::getenv("RENDER_BENCH_SHOTS"))
@@ -121,6 +131,8 @@ void runPhase(benchmark::State& state, const Phase& phase, const char* shotName)
   state.counters["sim_ms"] = simulated / frames;
   state.counters["first_ms"] = first;
   state.counters["worst_after_first_ms"] = worst;
+  // Pictures rasterised or read after the first frame: each is work a frame waited for.
+  state.counters["made_after_first"] = madeAfterFirst;
 }
 
 game::SlotMachine& machine() {

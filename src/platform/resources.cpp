@@ -337,6 +337,13 @@ void Resources::registerGenerated(std::string folderOrPath, PictureRef picture) 
   cache_[std::move(key)] = std::move(picture);
 }
 
+std::vector<PictureRef> Resources::loaded() const {
+  std::vector<PictureRef> pictures;
+  pictures.reserve(cache_.size());
+  for (const auto& [key, picture] : cache_) pictures.push_back(picture);
+  return pictures;
+}
+
 PictureRef pictureFromImage(Image image, std::string name) {
   if (image.empty()) return nullptr;
   auto picture = std::make_shared<Picture>();

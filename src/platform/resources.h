@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/image.h"
 
 namespace platform {
@@ -21,6 +22,9 @@ struct Picture {
   int height = 0;
   // The pixels of a picture made at run time from an image; null for a file picture.
   std::shared_ptr<const Image> pixels;
+  // A picture made of draw commands, in its own pixels (width x height): a subtree drawn
+  // once and then shown as one picture. Null for every other picture.
+  std::shared_ptr<const DrawList> composed;
   // The renderer's texture, made on first use and kept with the picture.
   mutable std::shared_ptr<void> texture;
 };
@@ -54,6 +58,8 @@ class Resources {
   // `folderOrPath` is the picture's name it is the picture's path; otherwise it is the folder
   // the picture goes in. Replaces a file picture of the same path.
   void registerGenerated(std::string folderOrPath, PictureRef picture);
+  // Every picture read or registered so far.
+  std::vector<PictureRef> loaded() const;
 
  private:
   PictureRef loadFile(const std::string& key);

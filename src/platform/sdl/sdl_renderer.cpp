@@ -15,6 +15,10 @@
 #include <unordered_map>
 
 #include "platform/sdl/font_cache.h"
+#include "platform/sdl/picture_raster.h"
+#include "platform/sdl/picture_textures.h"
+#include "platform/sdl/raster_jobs.h"
+#include "platform/sdl/static_layer.h"
 #include "platform/sdl/text_layout.h"
 
 namespace platform {
@@ -30,6 +34,10 @@ namespace {
 
 constexpr size_t kMaxSizesPerPicture = 8;
 constexpr size_t kMaxTextTextures = 512;
+// Turned pictures up to this many output pixels are drawn as textured triangles.
+constexpr float kSmallTurned = 96 * 96;
+// How much larger or smaller than drawn a borrowed texture may be.
+constexpr float kBorrowFactor = 1.5f;
 
 Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
@@ -72,42 +80,14 @@ SDL_Texture* textureFromSurface(SDL_Renderer* r, SDL_Surface* surface) {
   return t;
 }
 
-// What a picture's `texture` slot holds: its textures on one renderer. Textures are freed with
-// the last reference to the picture, unless that renderer has gone (and took them with it).
-struct PictureTextures {
-  std::weak_ptr<int> owner;
-  bool svg = false;
-  bool failed = false;
-  std::vector<uint8_t> svgBytes;
-  std::optional<Image> pixels;  // a generated picture's own pixels
-  SDL_Texture* native = nullptr;
-  struct Sized {
-    int key;
-    SDL_Texture* texture;
-    uint64_t used;
-  };
-  std::vector<Sized> sized;
-
-  void release() {
-    if (native) SDL_DestroyTexture(native);
-    native = nullptr;
-    for (auto& s : sized) SDL_DestroyTexture(s.texture);
-    sized.clear();
+// Straight alpha again from what blending onto a transparent target left, which is each
+// colour already multiplied by its alpha.
+void unpremultiply(Image& image) {
+  for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    const unsigned a = image.rgba[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (size_t k = 0; k < 3; ++k) image.rgba[i + k] = uint8_t(std::min(255u, (image.rgba[i + k] * 255u + a / 2) / a));
   }
-  ~PictureTextures() {
-    if (!owner.expired()) release();
-  }
-};
-
-SDL_Texture* textureFromImage(SDL_Renderer* r, const Image& image) {
-  if (image.empty()) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                     image.height);
-  if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return t;
 }
 
 struct TextKey {
@@ -136,6 +116,9 @@ struct SdlRenderer::Impl {
   Letterbox box;
   Stats stats;
   uint64_t tick = 0;
+  uint64_t frame = 0;  // lists drawn so far
+  StaticLayer layer;
+  bool layerUsable;
   std::vector<std::weak_ptr<PictureTextures>> entries;
 
   struct TextEntry {
@@ -149,7 +132,10 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Rect> clips;
 
   Impl(SDL_Renderer* renderer, FontFiles files)
-      : r(renderer), fonts(std::make_shared<FontCache>(std::move(files))), metrics(fonts) {}
+      : r(renderer),
+        fonts(std::make_shared<FontCache>(std::move(files))),
+        metrics(fonts),
+        layerUsable(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
 
   ~Impl() {
     for (auto& weak : entries) {
@@ -172,15 +158,15 @@ struct SdlRenderer::Impl {
     }
     auto e = std::make_shared<PictureTextures>();
     e->owner = alive;
-    e->svg = isSvg(picture.source);
+    e->svg = isSvg(picture.source) && !picture.composed;
     if (picture.pixels) {
       // A picture made from pixels (pictureFromImage) draws them; it has no file to read.
       e->svg = false;
-      e->native = textureFromImage(r, *picture.pixels);
+      e->native = textureFromImage(*picture.pixels);
       e->failed = !e->native;
     } else if (previous && previous->pixels) {
       e->pixels = previous->pixels;
-      e->native = textureFromImage(r, *e->pixels);
+      e->native = textureFromImage(*e->pixels);
     }
     picture.texture = e;
     if (entries.size() >= 64 && entries.size() % 64 == 0)
@@ -189,61 +175,210 @@ struct SdlRenderer::Impl {
     return e;
   }
 
-  // The texture to draw `picture` with at a drawn size of w x h output pixels.
-  SDL_Texture* textureFor(const Picture& picture, float w, float h) {
-    auto e = entryFor(picture);
-    if (e->failed) return nullptr;
-    if (!e->svg) {
-      if (!e->native && !e->pixels && !picture.source.empty()) {
-        ++stats.fileLoads;
-        e->native = textureFromSurface(r, IMG_Load(picture.source.c_str()));
-        if (!e->native) {
-          SDL_Log("picture %s: %s", picture.source.c_str(), IMG_GetError());
-          e->failed = true;
-        }
-      }
-      return e->native;
+  PictureTexture textureFromImage(const Image& image) {
+    SurfacePtr s = surfaceOf(image);
+    return s ? textureOf(r, *s) : PictureTexture{};
+  }
+
+  const Image* ownPixels(const Picture& picture, const PictureTextures& e) const {
+    if (picture.pixels) return picture.pixels.get();
+    return e.pixels ? &*e.pixels : nullptr;
+  }
+
+  bool readSvg(const Picture& picture, PictureTextures& e) {
+    if (!e.svgBytes.empty()) return true;
+    ++stats.fileLoads;
+    auto bytes = readFile(picture.source);
+    if (!bytes || bytes->empty()) {
+      SDL_Log("picture %s: cannot read", picture.source.c_str());
+      e.failed = true;
+      return false;
     }
-    if (e->svgBytes.empty()) {
+    e.svgBytes = std::move(*bytes);
+    return true;
+  }
+
+  // The texture of a file of pixels at its own size, decoded on first use.
+  const PictureTexture& nativeTexture(const Picture& picture, PictureTextures& e) {
+    if (!e.native && !ownPixels(picture, e) && !picture.source.empty() && !e.failed) {
       ++stats.fileLoads;
-      auto bytes = readFile(picture.source);
-      if (!bytes || bytes->empty()) {
-        SDL_Log("picture %s: cannot read", picture.source.c_str());
-        e->failed = true;
-        return nullptr;
+      SurfacePtr s = decodePictureFile(picture.source);
+      if (s) e.native = textureOf(r, *s);
+      if (!e.native) {
+        SDL_Log("picture %s: %s", picture.source.c_str(), IMG_GetError());
+        e.failed = true;
       }
-      e->svgBytes = std::move(*bytes);
     }
-    // Rasterise along the axis that needs the larger scale, so neither axis is magnified.
+    return e.native;
+  }
+
+  // The picture's pixels at exactly w x h, made from its source; null on failure.
+  SurfacePtr exactSurface(const Picture& picture, PictureTextures& e, int w, int h) {
+    if (e.svg) {
+      if (!readSvg(picture, e)) return nullptr;
+      ++stats.svgRasterisations;
+      return rasteriseSvgExact(e.svgBytes, w, h);
+    }
+    if (const Image* own = ownPixels(picture, e)) {
+      SurfacePtr s = surfaceOf(*own);
+      return s ? resampled(*s, w, h) : nullptr;
+    }
+    ++stats.fileLoads;
+    SurfacePtr s = decodePictureFile(picture.source);
+    return s ? resampled(*s, w, h) : nullptr;
+  }
+
+  // The SVG raster that serves a drawn size of w x h: along the axis that needs the larger
+  // scale, so neither axis is magnified, at a stepped size.
+  static std::pair<int, bool> steppedSize(const Picture& picture, float w, float h) {
     const bool byWidth = picture.width <= 0 || picture.height <= 0 ||
                          w / float(picture.width) >= h / float(picture.height);
-    const int size = svgRasterSize(byWidth ? w : h);
-    const int key = size * 2 + (byWidth ? 0 : 1);
+    return {svgRasterSize(byWidth ? w : h), byWidth};
+  }
+
+  // The texture to draw `picture` with at a drawn size of w x h output pixels. With an exact
+  // size (the whole pixels it is copied to), a texture of exactly that size once the size has
+  // held for a few frames or was prepared ahead, so the copy needs no scaling.
+  PictureTexture textureFor(const Picture& picture, float w, float h, int exactW = 0, int exactH = 0) {
+    auto e = entryFor(picture);
+    if (e->failed) return {};
     ++tick;
-    for (auto& s : e->sized) {
-      if (s.key == key) {
-        s.used = tick;
-        return s.texture;
+    if (picture.composed) return composedTexture(picture, *e, std::max(1, exactW), std::max(1, exactH));
+    if (exactW > 0 && exactH > 0) {
+      if (const PictureTexture* t = e->find(exactW, exactH, true, tick)) return *t;
+      const bool nativeFits = !e->svg && e->native && e->native.width == exactW && e->native.height == exactH;
+      if (!nativeFits && e->holds(w, h, frame)) {
+        if (SurfacePtr s = exactSurface(picture, *e, exactW, exactH)) {
+          if (PictureTexture t = textureOf(r, *s)) return e->keep(exactW, exactH, true, t, tick);
+        }
       }
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(e->svgBytes.data(), int(e->svgBytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, byWidth ? size : 0, byWidth ? 0 : size) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (!e->svg) return nativeTexture(picture, *e);
+    if (!readSvg(picture, *e)) return {};
+    const auto [size, byWidth] = steppedSize(picture, w, h);
+    const int side = byWidth ? 0 : 1;
+    if (const PictureTexture* t = e->find(size, side, false, tick)) return *t;
+    // A size passing by in a tween (a pop, a pulse) borrows a texture made for a size near
+    // it; the size it comes to rest at gets its own once it holds.
+    if (const PictureTexture* t = e->closest(w, h, kBorrowFactor, tick)) return *t;
     ++stats.svgRasterisations;
-    SDL_Texture* t = textureFromSurface(r, surface);
+    SurfacePtr surface = rasteriseSvg(e->svgBytes, size, byWidth);
+    PictureTexture t = surface ? textureOf(r, *surface) : PictureTexture{};
     if (!t) {
       SDL_Log("picture %s: %s", picture.source.c_str(), IMG_GetError());
       e->failed = true;
-      return nullptr;
+      return {};
     }
-    if (e->sized.size() >= kMaxSizesPerPicture) {
-      auto oldest = std::min_element(e->sized.begin(), e->sized.end(),
-                                     [](auto& a, auto& b) { return a.used < b.used; });
-      SDL_DestroyTexture(oldest->texture);
-      e->sized.erase(oldest);
+    return e->keep(size, side, false, t, tick);
+  }
+
+  // A picture made of draw commands (a subtree drawn as one), rendered into a texture of
+  // w x h once for each size: its commands are fixed for the life of the picture.
+  PictureTexture composedTexture(const Picture& picture, PictureTextures& e, int w, int h) {
+    if (const PictureTexture* t = e.find(w, h, true, tick)) return *t;
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return {};
+    SDL_Texture* output = SDL_GetRenderTarget(r);
+    const Letterbox shown = box;
+    const std::vector<SDL_Rect> shownClips = clips;
+    Image image;
+    if (SDL_SetRenderTarget(r, target) == 0) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      box = Letterbox{};
+      box.scale = picture.width > 0 ? float(w) / float(picture.width) : 1;
+      box.canvasWidth = picture.width;
+      box.canvasHeight = picture.height;
+      clips.assign(1, SDL_Rect{0, 0, w, h});
+      applyClip();
+      drawRange(*picture.composed, 0, picture.composed->commands.size());
+      image = makeImage(w, h);
+      if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) image = {};
     }
-    e->sized.push_back({key, t, tick});
-    return t;
+    SDL_SetRenderTarget(r, output);
+    SDL_DestroyTexture(target);
+    box = shown;
+    clips = shownClips;
+    SDL_RenderSetClipRect(r, nullptr);
+    applyClip();
+    ++stats.composedPictures;
+    if (image.empty()) return {};
+    unpremultiply(image);
+    PictureTexture t = textureFromImage(image);
+    if (!t) return {};
+    return e.keep(w, h, true, t, tick);
+  }
+
+  // Makes the textures the uses will be drawn with, rasterising and decoding on worker
+  // threads, so that the frames showing them later make none.
+  void preload(const std::vector<PictureUse>& uses) {
+    struct Made {
+      std::shared_ptr<PictureTextures> entry;
+      RasterJob::Kind kind;
+      int w, h;
+      bool operator==(const Made& o) const { return entry == o.entry && kind == o.kind && w == o.w && h == o.h; }
+    };
+    std::vector<RasterJob> jobs;
+    std::vector<Made> made;
+    auto want = [&](const Picture& p, const std::shared_ptr<PictureTextures>& e, RasterJob::Kind kind, int w, int h) {
+      const bool ready = kind == RasterJob::Kind::Native ? bool(e->native)
+                                                         : e->find(w, h, kind == RasterJob::Kind::Exact, tick) != nullptr;
+      const Made m{e, kind, w, h};
+      if (ready || std::find(made.begin(), made.end(), m) != made.end()) return;
+      RasterJob job;
+      job.kind = kind;
+      job.w = w;
+      job.h = h;
+      if (e->svg)
+        job.svg = &e->svgBytes;
+      else if (const Image* own = ownPixels(p, *e))
+        job.pixels = own;
+      else
+        job.file = p.source;
+      jobs.push_back(std::move(job));
+      made.push_back(m);
+    };
+    for (const PictureUse& u : uses) {
+      if (!u.picture || u.picture->composed) continue;
+      const Picture& p = *u.picture;
+      auto e = entryFor(p);
+      const Rect d = box.toOutput(u.rect);
+      if (e->failed || d.w <= 0 || d.h <= 0 || (e->svg && !readSvg(p, *e))) continue;
+      // What drawPicture and drawSliced will ask for.
+      Vec2 stepped{d.w, d.h};
+      if (!u.slice.empty() && u.rotation == 0 && p.width > 0 && p.height > 0) {
+        const float k = std::max(0.01f, u.sliceScale * box.scale);
+        stepped = {float(p.width) * k, float(p.height) * k};
+      } else if (u.fillAmount >= 1) {
+        const SDL_Rect snapped = roundRect(d);
+        const int w = u.rotation == 0 ? snapped.w : int(std::lround(d.w));
+        const int h = u.rotation == 0 ? snapped.h : int(std::lround(d.h));
+        if (e->svg || w != p.width || h != p.height) {
+          want(p, e, RasterJob::Kind::Exact, w, h);
+          continue;
+        }
+      }
+      if (!e->svg) {
+        want(p, e, RasterJob::Kind::Native, 0, 0);
+        continue;
+      }
+      const auto [size, byWidth] = steppedSize(p, stepped.x, stepped.y);
+      want(p, e, RasterJob::Kind::Stepped, size, byWidth ? 0 : 1);
+    }
+    runRasterJobs(jobs);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      const RasterJob& job = jobs[i];
+      PictureTextures& e = *made[i].entry;
+      if (job.svg) ++stats.svgRasterisations;
+      if (!job.svg && !job.pixels) ++stats.fileLoads;
+      PictureTexture t = job.result ? textureOf(r, *job.result) : PictureTexture{};
+      if (!t) continue;
+      ++stats.prepared;
+      if (job.kind == RasterJob::Kind::Native)
+        e.native = t;
+      else
+        e.keep(job.w, job.h, job.kind == RasterJob::Kind::Exact, t, tick);
+    }
   }
 
   void setPictureImage(const Picture& picture, const Image& image) {
@@ -252,7 +387,7 @@ struct SdlRenderer::Impl {
     e->svg = false;
     e->failed = false;
     e->pixels = image;
-    e->native = textureFromImage(r, image);
+    e->native = textureFromImage(image);
   }
 
   // ---- text ----
@@ -306,15 +441,41 @@ struct SdlRenderer::Impl {
     applyClip();
   }
 
-  void drawList(const DrawList& list, int width, int height) {
-    box = fitCanvas(width, height);
+  // Black over the whole output, the canvas clip set.
+  void beginOutput(bool clear) {
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    if (clear) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+    }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     clips.assign(1, roundRect(box.canvasArea()));
     applyClip();
-    for (const DrawCommand& c : list.commands) {
+  }
+
+  void drawList(const DrawList& list, int width, int height) {
+    ++frame;
+    box = fitCanvas(width, height);
+    if (!list.preload.empty()) preload(list.preload);
+    size_t from = 0;
+    if (layerUsable) {
+      from = layer.prepare(r, list, width, height, [&](size_t count) {
+        beginOutput(true);
+        drawRange(list, 0, count);
+      });
+    }
+    if (from > 0) {
+      SDL_RenderSetClipRect(r, nullptr);
+      layer.copy(r);
+    }
+    beginOutput(from == 0);
+    drawRange(list, from, list.commands.size());
+    SDL_RenderSetClipRect(r, nullptr);
+  }
+
+  void drawRange(const DrawList& list, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const DrawCommand& c = list.commands[i];
       switch (c.kind) {
         case DrawCommand::Kind::PushClip:
           pushClip(c.rect);
@@ -325,7 +486,7 @@ struct SdlRenderer::Impl {
         default:
           break;
       }
-      if (clipEmpty()) continue;
+      if (clipEmpty() || outsideClip(c)) continue;
       switch (c.kind) {
         case DrawCommand::Kind::Picture:
           drawPicture(c);
@@ -343,7 +504,26 @@ struct SdlRenderer::Impl {
           break;
       }
     }
-    SDL_RenderSetClipRect(r, nullptr);
+  }
+
+  // A picture or solid that lies wholly outside the clip (off the canvas, or a reel symbol
+  // above the window) is skipped before any work; text may spill from its rect, lines are few.
+  bool outsideClip(const DrawCommand& c) const {
+    if (c.kind != DrawCommand::Kind::Picture && c.kind != DrawCommand::Kind::Solid) return false;
+    const Rect d = box.toOutput(c.rect);
+    float x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
+    if (c.rotation != 0) {
+      // Turned about its pivot, it stays within the circle through its farthest corner.
+      const Vec2 p = pivotOf(c, d);
+      const float dx = std::max(p.x - d.x, d.x + d.w - p.x), dy = std::max(p.y - d.y, d.y + d.h - p.y);
+      const float reach = std::hypot(dx, dy);
+      x0 = p.x - reach;
+      x1 = p.x + reach;
+      y0 = p.y - reach;
+      y1 = p.y + reach;
+    }
+    const SDL_Rect& clip = clips.back();
+    return x1 <= float(clip.x) || y1 <= float(clip.y) || x0 >= float(clip.x + clip.w) || y0 >= float(clip.y + clip.h);
   }
 
   Vec2 pivotOf(const DrawCommand& c, Rect out) const {
@@ -382,20 +562,30 @@ struct SdlRenderer::Impl {
       drawSliced(c, d);
       return;
     }
-    SDL_Texture* t = textureFor(*c.picture, d.w, d.h);
-    if (!t) return;
     const float fill = std::min(1.f, c.fillAmount);
+    // Tiles laid edge to edge must not show seams: unturned, a picture covers whole pixels,
+    // and drawn whole it is copied from a texture of exactly that many.
+    const SDL_Rect snapped = roundRect(d);
+    const bool whole = fill >= 1;
+    const int exactW = !whole ? 0 : c.rotation == 0 ? snapped.w : int(std::lround(d.w));
+    const int exactH = !whole ? 0 : c.rotation == 0 ? snapped.h : int(std::lround(d.h));
+    const PictureTexture pt = textureFor(*c.picture, d.w, d.h, exactW, exactH);
+    SDL_Texture* t = pt.texture;
+    if (!t) return;
     const SDL_Color tint = toSdl(c.color);
     if (fill < 1 && c.fillMethod == FillMethod::Radial360) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
       drawRadial(c, d, t, fill, tint);
       return;
     }
+    // An opaque picture drawn unfaded replaces what is under it: no need to blend.
+    const bool replaces = pt.opaque && tint.a == 255 && c.rotation == 0;
+    SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const int tw = pt.width, th = pt.height;
     SDL_Rect src{0, 0, tw, th};
     SDL_FRect dst{d.x, d.y, d.w, d.h};
     if (fill < 1 && c.fillMethod == FillMethod::Horizontal) {
@@ -413,17 +603,42 @@ struct SdlRenderer::Impl {
     if (src.w <= 0 || src.h <= 0) return;
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.rotation == 0) {
-      // As with solids, tiles laid edge to edge must not show seams.
-      const SDL_Rect snapped = roundRect({dst.x, dst.y, dst.w, dst.h});
+      const SDL_Rect to = whole ? snapped : roundRect({dst.x, dst.y, dst.w, dst.h});
       if (flip == 0)
-        SDL_RenderCopy(r, t, &src, &snapped);
+        SDL_RenderCopy(r, t, &src, &to);
       else
-        SDL_RenderCopyEx(r, t, &src, &snapped, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyEx(r, t, &src, &to, 0, nullptr, SDL_RendererFlip(flip));
       return;
     }
     const Vec2 pivot = pivotOf(c, d);
+    if (whole && tw == exactW && th == exactH) {
+      // Turned about the same pivot at the texture's own size, so the turn needs no scaling.
+      dst = {d.x + (d.w - float(tw)) * c.pivot.x, d.y + (d.h - float(th)) * c.pivot.y, float(tw), float(th)};
+    }
+    if (dst.w * dst.h <= kSmallTurned) {
+      drawTurnedQuad(c, t, src, {float(tw), float(th)}, dst, pivot, tint);
+      return;
+    }
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
     SDL_RenderCopyExF(r, t, &src, &dst, c.rotation, &centre, SDL_RendererFlip(flip));
+  }
+
+  // A small turned picture (a coin, a star) as two textured triangles: a turned copy would
+  // make a turned surface of it on every draw.
+  void drawTurnedQuad(const DrawCommand& c, SDL_Texture* t, SDL_Rect src, Vec2 size, SDL_FRect dst, Vec2 pivot,
+                      SDL_Color tint) {
+    float u0 = float(src.x) / size.x, u1 = float(src.x + src.w) / size.x;
+    float v0 = float(src.y) / size.y, v1 = float(src.y + src.h) / size.y;
+    if (c.flipX) std::swap(u0, u1);
+    if (c.flipY) std::swap(v0, v1);
+    const std::array<Vec2, 4> corners{{{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}}};
+    const std::array<Vec2, 4> uv{{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+    std::array<SDL_Vertex, 4> v{};
+    for (size_t i = 0; i < 4; ++i) v[i] = vertex(rotateAbout(corners[i], pivot, c.rotation), tint, uv[i]);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(r, t, v.data(), 4, idx, 6);
   }
 
   // Nine patches: corners at the borders' own scale, edges stretched along, centre both ways.
@@ -431,10 +646,11 @@ struct SdlRenderer::Impl {
   void drawSliced(const DrawCommand& c, Rect d) {
     const Picture& p = *c.picture;
     const float k = std::max(0.01f, c.sliceScale * box.scale);
-    SDL_Texture* t = textureFor(p, float(p.width) * k, float(p.height) * k);
+    const PictureTexture pt = textureFor(p, float(p.width) * k, float(p.height) * k);
+    SDL_Texture* t = pt.texture;
     if (!t) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const int tw = pt.width, th = pt.height;
     const float sx = float(tw) / float(p.width), sy = float(th) / float(p.height);
     // Borders larger than the drawn rect shrink together, keeping their proportions.
     float l = c.slice.left * k, rr = c.slice.right * k, tp = c.slice.top * k, b = c.slice.bottom * k;
@@ -624,6 +840,9 @@ void SdlRenderer::setPictureImage(const Picture& picture, const Image& image) {
   impl_->setPictureImage(picture, image);
 }
 
-const SdlRenderer::Stats& SdlRenderer::stats() const { return impl_->stats; }
+const SdlRenderer::Stats& SdlRenderer::stats() const {
+  impl_->stats.layerCompositions = impl_->layer.compositions();
+  return impl_->stats;
+}
 
 }  // namespace platform

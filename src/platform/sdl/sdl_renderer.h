@@ -20,7 +20,9 @@ namespace platform {
 int svgRasterSize(float drawnPixels);
 
 // Executes draw lists on an SDL renderer: the 1280 x 720 canvas fitted into the output with
-// black bars. Textures of pictures are made on first use and kept with the picture.
+// black bars. Textures of pictures are kept with the picture: made ahead for the pictures a
+// list asks to prepare (on worker threads), else on first use; copied one to one once their
+// drawn size holds. The still leading part of the list is kept composed in one texture.
 class SdlRenderer {
  public:
   // `renderer` is not owned and must outlive this object.
@@ -49,6 +51,9 @@ class SdlRenderer {
     int fileLoads = 0;          // PNG decodes and SVG file reads
     int svgRasterisations = 0;  // SVG renders at some size
     int textRenders = 0;        // strings rendered to textures
+    int composedPictures = 0;   // subtrees rendered into a picture of their own
+    int layerCompositions = 0;  // times the still layer was composed
+    int prepared = 0;           // textures made ahead, before a list drew them
   };
   const Stats& stats() const;
 

@@ -6,11 +6,15 @@
 #include <cmath>
 
 #include "platform/node.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/ui/cache_as_picture.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas_walk.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_renderer.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/ui_image.h"
@@ -63,9 +67,9 @@ Rect clipRect(const WorldClip& clip, const CameraView& view) {
 }
 }  // namespace
 
-void DrawListBuilder::drawSprite(const WorldItem& item, const CameraView& view,
-                                 DrawList& out) const {
-  const SpriteRenderer& s = *item.sprite;
+namespace {
+// Where a sprite's picture goes on the canvas, and how it is turned and mirrored.
+void placeSprite(const SpriteRenderer& s, const CameraView& view, DrawCommand& c) {
   const Node& n = s.node();
   const Vec2 size = s.worldSize();
   const Vec3 centre = n.toWorld({(0.5f - s.pivot.x) * size.x, (0.5f - s.pivot.y) * size.y, 0});
@@ -73,15 +77,44 @@ void DrawListBuilder::drawSprite(const WorldItem& item, const CameraView& view,
   const Vec3 scale = n.worldScale();
   const float ppu = view.pixelsPerUnit();
   const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
-
-  DrawCommand& c = out.add(s.picture ? DrawCommand::Kind::Picture : DrawCommand::Kind::Solid);
   c.rect = {at.x - w / 2, at.y - h / 2, w, h};
   // World angles turn counter-clockwise; on the y-down screen that is a negative angle.
   c.rotation = -n.worldRotationZ();
-  c.color = faded(s.color, item.opacity);
-  c.picture = s.picture;
   c.flipX = s.flipX != (scale.x < 0);
   c.flipY = s.flipY != (scale.y < 0);
+}
+
+// Where an image's picture goes in its node's space; false when it has no area.
+bool placeImage(const UiImage& image, const UiSpace& space, DrawCommand& c) {
+  if (space.local.w <= 0 || space.local.h <= 0) return false;
+  const PictureRef& picture = image.shownPicture();
+  Rect r = space.local;
+  if (picture && image.preserveAspect) r = fitAspect(r, image.pictureSize);
+  c.fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  c.fillMethod = image.fillMethod;
+  // A solid has no picture to cut: its straight fills become a smaller rect.
+  if (!picture && c.fillMethod == FillMethod::Horizontal) {
+    r.w *= c.fillAmount;
+    c.fillAmount = 1;
+  } else if (!picture && c.fillMethod == FillMethod::Vertical) {
+    r.h *= c.fillAmount;  // local y is up: the fill grows from the bottom
+    c.fillAmount = 1;
+  }
+  space.place(c, r);
+  c.picture = picture;
+  c.slice = picture ? image.slice : SliceBorder{};
+  c.sliceScale = image.sliceScale * space.verticalScale();
+  return true;
+}
+}  // namespace
+
+void DrawListBuilder::drawSprite(const WorldItem& item, const CameraView& view,
+                                 DrawList& out) const {
+  const SpriteRenderer& s = *item.sprite;
+  DrawCommand& c = out.add(s.picture ? DrawCommand::Kind::Picture : DrawCommand::Kind::Solid);
+  placeSprite(s, view, c);
+  c.color = faded(s.color, item.opacity);
+  c.picture = s.picture;
 }
 
 void DrawListBuilder::drawLine(const WorldItem& item, const CameraView& view,
@@ -111,26 +144,10 @@ void DrawListBuilder::drawUiNode(Node& n, const UiSpace& space, double now, Draw
   const Mask* mask = live<Mask>(n);
   if (const auto* image = live<UiImage>(n); image && (!mask || mask->showGraphic)) {
     const Color color = faded(image->shownColor(), opacity);
-    const PictureRef& picture = image->shownPicture();
     if (color.a > 0 && space.local.w > 0 && space.local.h > 0) {
-      DrawCommand& c = out.add(picture ? DrawCommand::Kind::Picture : DrawCommand::Kind::Solid);
-      Rect r = space.local;
-      if (picture && image->preserveAspect) r = fitAspect(r, image->pictureSize);
-      c.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
-      c.fillMethod = image->fillMethod;
-      // A solid has no picture to cut: its straight fills become a smaller rect.
-      if (!picture && c.fillMethod == FillMethod::Horizontal) {
-        r.w *= c.fillAmount;
-        c.fillAmount = 1;
-      } else if (!picture && c.fillMethod == FillMethod::Vertical) {
-        r.h *= c.fillAmount;  // local y is up: the fill grows from the bottom
-        c.fillAmount = 1;
-      }
-      space.place(c, r);
+      DrawCommand& c = out.add(image->shownPicture() ? DrawCommand::Kind::Picture : DrawCommand::Kind::Solid);
+      placeImage(*image, space, c);
       c.color = color;
-      c.picture = picture;
-      c.slice = picture ? image->slice : SliceBorder{};
-      c.sliceScale = image->sliceScale * space.verticalScale();
     }
   }
 
@@ -188,8 +205,95 @@ void DrawListBuilder::drawUiNode(Node& n, const UiSpace& space, double now, Draw
   }
 }
 
+namespace {
+
+PictureUse useOf(const DrawCommand& c) {
+  return {c.picture, c.rect, c.rotation, c.fillAmount, c.slice, c.sliceScale};
+}
+
+// `atRest`: as if no node were scaled, the size a panel shows at once it has popped in.
+void collectNode(Node& n, const UiSpace* parent, const CameraView& view, bool atRest,
+                 std::vector<PictureUse>& uses) {
+  UiSpace space;
+  const UiSpace* mine = nullptr;
+  if (const Canvas* canvas = n.get<Canvas>()) {
+    space = canvasSpace(canvas->designSize);
+    mine = &space;
+  } else if (parent) {
+    space = childSpace(*parent, n);
+    const Vec3 scale = n.localScale();
+    if (atRest && scale.x != 0 && scale.y != 0)
+      space.toCanvas = space.toCanvas * Affine2::scale({1 / scale.x, 1 / scale.y});
+    mine = &space;
+  }
+  DrawCommand c;
+  if (const UiImage* image = mine ? n.get<UiImage>() : nullptr; image && placeImage(*image, *mine, c)) {
+    if (c.picture) uses.push_back(useOf(c));
+    // The looks a button may take later, at the same place.
+    const Selectable* selectable = n.get<Selectable>();
+    const PictureRef others[] = {image->picture, selectable ? selectable->looks.hoverPicture : nullptr,
+                                 selectable ? selectable->looks.pressedPicture : nullptr,
+                                 selectable ? selectable->looks.disabledPicture : nullptr};
+    for (const PictureRef& other : others)
+      if (other && other != c.picture) {
+        uses.push_back(useOf(c));
+        uses.back().picture = other;
+      }
+  }
+  if (const SpriteRenderer* sprite = mine ? nullptr : n.get<SpriteRenderer>(); sprite && sprite->picture) {
+    placeSprite(*sprite, view, c);
+    c.picture = sprite->picture;
+    uses.push_back(useOf(c));
+  }
+  for (size_t i = 0; i < n.childCount(); ++i) collectNode(*n.child(i), mine, view, atRest, uses);
+}
+
+// "frame07" and "spin_disabled" are of the families "frame" and "spin".
+std::string stemPrefix(const Picture& p) {
+  std::string stem = p.source.stem().string();
+  stem = stem.substr(0, stem.find('_'));
+  while (!stem.empty() && stem.back() >= '0' && stem.back() <= '9') stem.pop_back();
+  return stem;
+}
+
+}  // namespace
+
+void collectPictureUses(Scene& scene, std::vector<PictureUse>& uses) {
+  uses.clear();
+  const CameraView view = Camera::viewOf(scene);
+  collectNode(scene.root(), nullptr, view, false, uses);
+  collectNode(scene.root(), nullptr, view, true, uses);
+  if (!scene.hasServices()) return;
+  const size_t placed = uses.size();
+  for (const PictureRef& p : scene.services().resources.loaded()) {
+    if (!p || p->source.empty()) continue;
+    const auto folder = p->source.parent_path();
+    const PictureUse* sameStem = nullptr;
+    const PictureUse* sameFolder = nullptr;
+    bool oneSize = true, onPlace = false;
+    for (size_t i = 0; i < placed && !onPlace; ++i) {
+      const PictureUse& u = uses[i];
+      if (u.picture == p) onPlace = true;
+      if (u.picture->source.parent_path() != folder) continue;
+      if (!sameStem && stemPrefix(*u.picture) == stemPrefix(*p)) sameStem = &u;
+      if (sameFolder && (sameFolder->rect.w != u.rect.w || sameFolder->rect.h != u.rect.h)) oneSize = false;
+      if (!sameFolder) sameFolder = &u;
+    }
+    if (onPlace) continue;
+    const PictureUse* like = sameStem ? sameStem : oneSize ? sameFolder : nullptr;
+    if (!like) continue;
+    uses.push_back(*like);
+    uses.back().picture = p;
+  }
+}
+
 void DrawListBuilder::build(Scene& scene, DrawList& out, const TextMetrics& metrics) {
   out.clear();
+  if (&scene != scene_ || &scene.root() != root_) {
+    scene_ = &scene;
+    root_ = &scene.root();
+    collectPictureUses(scene, out.preload);
+  }
 
   world_.clear();
   collectWorld(scene.root(), 1, nullptr);
@@ -214,18 +318,68 @@ void DrawListBuilder::build(Scene& scene, DrawList& out, const TextMetrics& metr
     walkCanvas(
         canvasNode, canvas,
         [&](Node& n, const UiSpace& space, const Rect* clip) {
-          drawUiNode(n, space, now, out, metrics);
-          if (liveMask(n)) {
-            DrawCommand& c = out.add(DrawCommand::Kind::PushClip);
-            // Already cut by the masks above, whether or not the renderer nests clips.
-            c.rect = clip ? intersect(space.bounds(), *clip) : space.bounds();
-          }
-          return true;
+          return enterUiNode(n, space, clip, now, out, metrics, nullptr);
         },
         [&](Node&, bool masked) {
           if (masked) out.add(DrawCommand::Kind::PopClip);
         });
   });
+}
+
+bool DrawListBuilder::enterUiNode(Node& n, const UiSpace& space, const Rect* clip, double now, DrawList& out,
+                                  const TextMetrics& metrics, const Node* composing) {
+  if (auto* cache = &n == composing ? nullptr : n.get<CacheAsPicture>(); cache && cache->isActiveAndEnabled()) {
+    drawAsPicture(n, *cache, space, now, out, metrics);
+    return false;
+  }
+  drawUiNode(n, space, now, out, metrics);
+  if (liveMask(n)) {
+    DrawCommand& c = out.add(DrawCommand::Kind::PushClip);
+    // Already cut by the masks above, whether or not the renderer nests clips.
+    c.rect = clip ? intersect(space.bounds(), *clip) : space.bounds();
+  }
+  return true;
+}
+
+void DrawListBuilder::drawAsPicture(Node& n, CacheAsPicture& cache, const UiSpace& space, double now,
+                                    DrawList& out, const TextMetrics& metrics) {
+  DrawCommand placed;
+  space.place(placed);
+  const Rect at = placed.rect;
+  if (at.w <= 0 || at.h <= 0) return;
+  // The subtree in a frame of its own: unturned, the rect's corner at the origin, unfaded
+  // (the picture is faded as a whole).
+  UiSpace own = space;
+  own.toCanvas = Affine2::translate({at.w / 2, at.h / 2}) * Affine2::rotate(-placed.rotation) *
+                 Affine2::translate({-(at.x + at.w / 2), -(at.y + at.h / 2)}) * space.toCanvas;
+  own.opacity = 1;
+  DrawList& list = cache.commands;
+  list.clear();
+  auto enter = [&](Node& child, const UiSpace& s, const Rect* clip) {
+    return enterUiNode(child, s, clip, now, list, metrics, &n);
+  };
+  auto leave = [&](Node&, bool masked) {
+    if (masked) list.add(DrawCommand::Kind::PopClip);
+  };
+  detail::walkUi(n, own, nullptr, enter, leave);
+  const int w = int(std::ceil(at.w - 1e-3f)), h = int(std::ceil(at.h - 1e-3f));
+  const Picture* last = cache.picture.get();
+  if (!last || last->width != w || last->height != h || last->composed->commands != list.commands) {
+    auto picture = std::make_shared<Picture>();
+    picture->name = n.name();
+    picture->width = w;
+    picture->height = h;
+    auto composed = std::make_shared<DrawList>();
+    composed->commands = list.commands;
+    picture->composed = std::move(composed);
+    cache.picture = std::move(picture);
+  }
+  DrawCommand& c = out.add(DrawCommand::Kind::Picture);
+  c.rect = at;
+  c.rotation = placed.rotation;
+  c.flipX = placed.flipX;
+  c.color = {1, 1, 1, space.opacity};
+  c.picture = cache.picture;
 }
 
 void buildDrawList(Scene& scene, DrawList& out, const TextMetrics& metrics) {

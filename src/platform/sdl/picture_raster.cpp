@@ -1,0 +1,68 @@
+#include "platform/sdl/picture_raster.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
+
+SurfacePtr asRgba(SDL_Surface* s) {
+  if (!s) return nullptr;
+  if (s->format->format == kFormat) return SurfacePtr(s);
+  SurfacePtr converted(SDL_ConvertSurfaceFormat(s, kFormat, 0));
+  SDL_FreeSurface(s);
+  return converted;
+}
+
+}  // namespace
+
+SurfacePtr rasteriseSvg(const std::vector<uint8_t>& bytes, int size, bool byWidth) {
+  if (bytes.empty() || size <= 0) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, byWidth ? size : 0, byWidth ? 0 : size);
+  SDL_RWclose(rw);
+  return asRgba(s);
+}
+
+SurfacePtr rasteriseSvgExact(const std::vector<uint8_t>& bytes, int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  // Rasterised by width first; when that leaves the height short, by height instead, so the
+  // resampling only ever shrinks.
+  SurfacePtr s = rasteriseSvg(bytes, w, true);
+  if (s && s->h < h) s = rasteriseSvg(bytes, h, false);
+  if (!s) return nullptr;
+  if (s->w == w && s->h == h) return s;
+  return resampled(*s, w, h);
+}
+
+SurfacePtr decodePictureFile(const std::filesystem::path& file) { return asRgba(IMG_Load(file.c_str())); }
+
+SurfacePtr resampled(SDL_Surface& source, int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat));
+  if (!out) return nullptr;
+  SDL_SetSurfaceBlendMode(&source, SDL_BLENDMODE_NONE);
+  const int done = source.w == w && source.h == h ? SDL_BlitSurface(&source, nullptr, out.get(), nullptr)
+                                                  : SDL_SoftStretchLinear(&source, nullptr, out.get(), nullptr);
+  if (done != 0) return nullptr;
+  return out;
+}
+
+bool surfaceOpaque(const SDL_Surface& s) {
+  if (s.format->format != kFormat) return false;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = static_cast<const Uint8*>(s.pixels) + ptrdiff_t(y) * s.pitch;
+    // RGBA32 keeps alpha in the fourth byte on every platform.
+    for (int x = 0; x < s.w; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace platform

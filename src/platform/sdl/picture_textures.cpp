@@ -1,0 +1,97 @@
+#include "platform/sdl/picture_textures.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, const_cast<SDL_Surface*>(&surface));
+  if (!t) return {};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return {t, surface.w, surface.h, surfaceOpaque(surface)};
+}
+
+SurfacePtr surfaceOf(const Image& image) {
+  if (image.empty()) return nullptr;
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!s) return nullptr;
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(static_cast<Uint8*>(s->pixels) + ptrdiff_t(y) * s->pitch,
+                image.rgba.data() + size_t(y) * size_t(image.width) * 4, size_t(image.width) * 4);
+  return s;
+}
+
+const PictureTexture* PictureTextures::find(int w, int h, bool exact, uint64_t tick) {
+  for (auto& s : sized)
+    if (s.w == w && s.h == h && s.exact == exact) {
+      s.used = tick;
+      return &s.texture;
+    }
+  return nullptr;
+}
+
+const PictureTexture* PictureTextures::closest(float w, float h, float factor, uint64_t tick) {
+  // The smallest that covers w x h, else the largest a little smaller.
+  Sized* best = nullptr;
+  bool covers = false;
+  for (auto& s : sized) {
+    const float tw = float(s.texture.width), th = float(s.texture.height);
+    if (tw > w * factor || tw * factor < w || th * factor < h) continue;
+    const bool c = tw + 0.5f >= w && th + 0.5f >= h;
+    const float bw = best ? float(best->texture.width) : 0;
+    if (!best || (c && (!covers || tw < bw)) || (!c && !covers && tw > bw)) {
+      best = &s;
+      covers = c;
+    }
+  }
+  if (!best) return nullptr;
+  best->used = tick;
+  return &best->texture;
+}
+
+const PictureTexture& PictureTextures::keep(int w, int h, bool exact, PictureTexture t, uint64_t tick) {
+  auto total = [&] {
+    long n = long(t.width) * t.height;
+    for (const auto& s : sized) n += long(s.texture.width) * s.texture.height;
+    return n;
+  };
+  while (sized.size() >= kMaxSmallSizes || (sized.size() >= kMaxSizes && total() > kSmallPixels)) {
+    auto oldest = std::min_element(sized.begin(), sized.end(), [](auto& a, auto& b) { return a.used < b.used; });
+    SDL_DestroyTexture(oldest->texture.texture);
+    sized.erase(oldest);
+  }
+  sized.push_back({w, h, exact, t, tick});
+  return sized.back().texture;
+}
+
+bool PictureTextures::holds(float w, float h, uint64_t frame) {
+  auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.w == w && s.h == h; });
+  if (it == seen.end()) {
+    if (seen.size() >= kMaxSizes)
+      seen.erase(std::min_element(seen.begin(), seen.end(),
+                                  [](auto& a, auto& b) { return a.lastFrame < b.lastFrame; }));
+    seen.push_back({w, h, frame, 1});
+    return kStableFrames <= 1;
+  }
+  if (it->lastFrame + 1 == frame)
+    ++it->frames;
+  else if (it->lastFrame != frame)
+    it->frames = 1;
+  it->lastFrame = frame;
+  return it->frames >= kStableFrames;
+}
+
+void PictureTextures::release() {
+  if (native.texture) SDL_DestroyTexture(native.texture);
+  native = {};
+  for (auto& s : sized) SDL_DestroyTexture(s.texture.texture);
+  sized.clear();
+}
+
+PictureTextures::~PictureTextures() {
+  if (!owner.expired()) release();
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+
+// Internal to the SDL layer: includes SDL.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/sdl/picture_raster.h"
+
+namespace platform {
+
+// A texture and what drawing it needs to know: whether every pixel is opaque (so it can be
+// copied without blending) and its size.
+struct PictureTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool opaque = false;
+  explicit operator bool() const { return texture != nullptr; }
+};
+
+// Makes a texture of the surface; null texture on failure.
+PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface);
+// An RGBA surface holding a copy of the image's pixels.
+SurfacePtr surfaceOf(const Image& image);
+
+// What a picture's `texture` slot holds: its textures on one renderer. A picture keeps its
+// texture at its own size (files of pixels), at stepped sizes (SVG while its size changes)
+// and at exact drawn sizes (once a size has held for a few frames, or prepared ahead), so
+// that most copies are one to one. Textures are freed with the last reference to the picture,
+// unless that renderer has gone (and took them with it).
+struct PictureTextures {
+  std::weak_ptr<int> owner;
+  bool svg = false;
+  bool failed = false;
+  std::vector<uint8_t> svgBytes;
+  std::optional<Image> pixels;  // a generated picture's own pixels
+  PictureTexture native;
+
+  // A stepped SVG raster (`exact` false; w is the size and h 1 when rasterised by height)
+  // or an exact copy of w x h.
+  struct Sized {
+    int w, h;
+    bool exact;
+    PictureTexture texture;
+    uint64_t used;
+  };
+  std::vector<Sized> sized;
+
+  // Drawn sizes asked for lately, to tell a size that holds from one passing in a tween: a
+  // tween's tail moves by less than a pixel a frame, so the size is kept unrounded.
+  struct Seen {
+    float w, h;
+    uint64_t lastFrame;
+    int frames;
+  };
+  std::vector<Seen> seen;
+
+  static constexpr size_t kMaxSizes = 8;
+  static constexpr size_t kMaxSmallSizes = 48;
+  static constexpr long kSmallPixels = 1 << 20;  // in all, for the small ones
+  // Frames in a row a size must be drawn at before it gets an exact texture of its own.
+  static constexpr int kStableFrames = 3;
+
+  // The texture kept for that key, marked as used at `tick`; null when there is none.
+  const PictureTexture* find(int w, int h, bool exact, uint64_t tick);
+  // The texture nearest w x h within `factor` of it either way, marked as used: the smallest
+  // that covers it, else the largest below it. Null when there is none.
+  const PictureTexture* closest(float w, float h, float factor, uint64_t tick);
+  // Keeps `t` under that key, dropping the least recently used sizes when there are many
+  // (a few large, or many small: a shrinking particle passes through every small size).
+  const PictureTexture& keep(int w, int h, bool exact, PictureTexture t, uint64_t tick);
+  // Notes that the picture is drawn w x h in `frame`; true once that has held for kStableFrames.
+  bool holds(float w, float h, uint64_t frame);
+
+  void release();
+  ~PictureTextures();
+};
+
+}  // namespace platform

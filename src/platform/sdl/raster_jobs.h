@@ -1,0 +1,30 @@
+#pragma once
+
+// Internal to the SDL layer.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/sdl/picture_raster.h"
+
+namespace platform {
+
+// One picture to make ready at one size: an SVG rasterised (stepped or exact), a file of
+// pixels decoded, or pixels resampled. The inputs are borrowed and must stay put while the
+// jobs run.
+struct RasterJob {
+  enum class Kind { Stepped, Exact, Native };
+  Kind kind = Kind::Native;
+  const std::vector<uint8_t>* svg = nullptr;  // the SVG's bytes, for an SVG
+  std::filesystem::path file;                 // a file of pixels otherwise
+  const Image* pixels = nullptr;              // or pixels made at run time
+  int w = 0, h = 0;                           // Stepped: w is the size, h 1 when by height
+  SurfacePtr result;                          // null when it could not be made
+};
+
+// Runs every job, spread over worker threads, and returns when all are done.
+void runRasterJobs(std::vector<RasterJob>& jobs);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/sdl/static_layer.h"
+
+#include <algorithm>
+
+#include "platform/sdl/shared_lead.h"
+
+namespace platform {
+
+StaticLayer::~StaticLayer() {
+  if (texture_) SDL_DestroyTexture(texture_);
+}
+
+size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
+                            const std::function<void(size_t)>& compose) {
+  const auto& commands = list.commands;
+  const bool sized = texture_ && width_ == w && height_ == h;
+  const bool holds = sized && !held_.empty() && held_.size() <= commands.size() &&
+                     std::equal(held_.begin(), held_.end(), commands.begin());
+  const size_t still = sharedLead(commands, previous_);
+  previous_.assign(commands.begin(), commands.end());
+
+  if (holds && still <= held_.size()) return held_.size();
+  if (still < kMinCommands) {
+    held_.clear();
+    return 0;
+  }
+  if (!sized) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    width_ = w;
+    height_ = h;
+    if (!texture_) return 0;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* output = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, texture_) != 0) {
+    held_.clear();
+    return 0;
+  }
+  compose(still);
+  SDL_SetRenderTarget(r, output);
+  held_.assign(commands.begin(), commands.begin() + std::ptrdiff_t(still));
+  ++compositions_;
+  return still;
+}
+
+void StaticLayer::copy(SDL_Renderer* r) const {
+  if (texture_) SDL_RenderCopy(r, texture_, nullptr, nullptr);
+}
+
+}  // namespace platform

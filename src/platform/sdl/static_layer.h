@@ -1,0 +1,47 @@
+#pragma once
+
+// Internal to the SDL layer: includes SDL.
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "platform/draw_list.h"
+
+namespace platform {
+
+// The still part of the picture: the leading run of a frame's draw commands that the frame
+// before drew the same (background, reel back, frame, bars), composed once into a texture of
+// the output's size and then copied whole, without blending, in place of those commands. It
+// is composed again when one of them changes or when more of the list has come to rest.
+class StaticLayer {
+ public:
+  StaticLayer() = default;
+  ~StaticLayer();
+  StaticLayer(const StaticLayer&) = delete;
+  StaticLayer& operator=(const StaticLayer&) = delete;
+
+  // Leading runs shorter than this are drawn as they are: composing would not pay.
+  static constexpr size_t kMinCommands = 4;
+
+  // How many leading commands of `list` the layer stands for in an output of w x h, after
+  // composing it again with `compose(count)` (which draws that many commands into the
+  // renderer's current target) when it must. 0 when the layer is not used this frame.
+  size_t prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
+                 const std::function<void(size_t)>& compose);
+  // Copies the layer over the whole output.
+  void copy(SDL_Renderer* r) const;
+  // How many times the layer was composed.
+  int compositions() const { return compositions_; }
+
+ private:
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::vector<DrawCommand> held_;      // the commands the texture shows
+  std::vector<DrawCommand> previous_;  // the last frame's commands
+  int compositions_ = 0;
+};
+
+}  // namespace platform
