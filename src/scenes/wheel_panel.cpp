@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "platform/sound.h"
 #include "platform/ui/button.h"
+#include "platform/ui/cache_as_picture.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
 #include "platform/ui/ui_image.h"
@@ -122,6 +123,7 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
 
   // ---- the turning wheel: coloured faces, gold spokes, prize labels ----
   Node& wheel = panel.createChild("Wheel");
+  wheel.add<ui::CacheAsPicture>();  // composed once, turned as one picture
   ui::place(wheel, ui::Anchor::Center, kWheelAt, {kFace, kFace});
   Node& faces = wheel.createChild("Sectors");
   ui::stretch(faces);
