@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "features/wheel_controller.h"
+#include "platform/node.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/ui/cache_as_picture.h"
+#include "platform/ui/draw_list_builder.h"
+#include "render_support.h"
+#include "support/slot_fixture.h"
+
+namespace {
+
+using platform::DrawList;
+using platform::Image;
+
+// Share of the pixels of `a` and `b` that differ by more than `tolerance` in a channel.
+double differingShare(const Image& a, const Image& b, int tolerance) {
+  if (a.width != b.width || a.height != b.height || a.width == 0) return 1;
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (!platform::near(a.pixelAt(x, y), b.pixelAt(x, y), tolerance)) ++n;
+  return double(n) / double(a.width * a.height);
+}
+
+// A real scene from the shipped data drawn by the real renderer off screen.
+class ScenePictures : public testing_support::SlotFixture {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SlotFixture::SetUp();
+    platform::WindowOptions options;
+    options.headless = true;
+    std::string error;
+    app_ = platform::SdlApp::create(options, &error);
+    ASSERT_TRUE(app_) << error;
+  }
+  void TearDown() override {
+    app_.reset();
+    SlotFixture::TearDown();
+  }
+
+  Image draw() {
+    platform::ui::buildDrawList(scene(), list_, services().text);
+    return app_->renderer().renderToImage(list_, 1280, 720);
+  }
+  int made() const {
+    const auto& s = app_->renderer().stats();
+    return s.svgRasterisations + s.fileLoads;
+  }
+
+  std::unique_ptr<platform::SdlApp> app_;
+  DrawList list_;
+};
+
+// The reward wheel is composed once and turned as one picture; drawn piece by piece instead,
+// it shows the same, still and turned (edges resampled differently, so a few pixels differ
+// a little).
+TEST_F(ScenePictures, TheComposedWheelShowsWhatItsPiecesShow) {
+  auto* wheel = game::WheelController::Instance;
+  ASSERT_NE(wheel, nullptr);
+  auto* cache = wheel->wheelObj->get<platform::ui::CacheAsPicture>();
+  ASSERT_NE(cache, nullptr);
+  wheel->OpenWheel();
+  advance(1);
+  for (float angle : {0.f, 30.f, 117.5f}) {
+    SCOPED_TRACE(angle);
+    wheel->wheelObj->setLocalEuler({0, 0, angle});
+    cache->setEnabled(true);
+    const int composedBefore = app_->renderer().stats().composedPictures;
+    const Image composed = draw();
+    (void)draw();
+    EXPECT_EQ(app_->renderer().stats().composedPictures, composedBefore + (angle == 0 ? 1 : 0))
+        << "composed once, whatever the angle";
+    cache->setEnabled(false);
+    const Image pieces = draw();
+    // The wheel covers a fifth of the screen: turned the wrong way or misplaced, a good part
+    // of that would differ.
+    const bool still = angle == 0;
+    EXPECT_LT(differingShare(composed, pieces, 48), still ? 0.001 : 0.015);
+    EXPECT_LT(differingShare(composed, pieces, 8), still ? 0.002 : 0.05);
+  }
+}
+
+// The pictures of a scene are made before its first frame: later frames of play, with
+// panels opening and popping in, rasterise and read nothing more.
+TEST_F(ScenePictures, NothingIsRasterisedAfterTheFirstFrame) {
+  struct Case {
+    const char* scene;
+    const char* what;
+  };
+  const Case cases[] = {{"Game", "an idle machine"}, {"Game3", "another machine"}, {"Lobby", "the lobby"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine->scenes().loadNow(c.scene);
+    frame();
+    (void)draw();
+    const int first = made();
+    EXPECT_GT(first, 0);
+    for (int f = 0; f < 60; ++f) {
+      frame();
+      (void)draw();
+    }
+    EXPECT_EQ(made(), first);
+  }
+  // The wheel panel pops in with every picture made ahead.
+  engine->scenes().loadNow("Game");
+  frame();
+  (void)draw();
+  const int first = made();
+  game::WheelController::Instance->OpenWheel();
+  for (int f = 0; f < 60; ++f) {
+    frame();
+    (void)draw();
+  }
+  EXPECT_EQ(made(), first);
+}
+
+}  // namespace
