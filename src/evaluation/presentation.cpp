@@ -26,8 +26,15 @@ constexpr std::array<platform::Color, 9> kLineColours{{{1.0f, 0.85f, 0.2f, 1},
                                                         {0.2f, 1.0f, 0.75f, 1},
                                                         {1.0f, 1.0f, 1.0f, 1}}};
 
+// The big-win panel counts the same amount up: the over-reel one steps aside while it shows,
+// so the player reads one number, not two.
+void showOverReelWin(SlotMachine& m, bool on) {
+  if (m.winLabelShow) m.winLabelShow->node().setVisible(on);
+}
+
 void draw(HighlightLine& line, std::vector<platform::Vec3> path, int32_t k) {
   line.path = std::move(path);
+  line.lineNumber = k + 1;
   line.setColor(kLineColours[static_cast<size_t>(k) % kLineColours.size()]);
   line.DrawLines();
 }
@@ -38,6 +45,7 @@ void SlotMachine::SetWin(double val, float /*timedelay*/) {
   if (winLabel) winLabel->setText(platform::formatGrouped(val));
   if (winLabelShow) winLabelShow->setText(val > 0 ? platform::formatGrouped(val) : "");
   lastWin = val;
+  ShowWin();
 }
 
 void SlotMachine::ShowWin() {
@@ -102,7 +110,13 @@ void SlotMachine::ClearHighlight(bool /*isSingle*/) {
 
 void SlotMachine::BigWinPresentation(std::shared_ptr<EvaluationRecord> record) {
   bigWinValue = 0;
-  if (bigWinAnim) bigWinAnim->setTrigger("Open");
+  if (bigWinAnim) {
+    bigWinAnim->setTrigger("Open");
+    // Its frame players (the title) pop in afresh each time it opens.
+    platform::Node& panel = bigWinAnim->node();
+    for (size_t i = 0; i < panel.childCount(); ++i) panel.child(i)->send("Gif");
+  }
+  showOverReelWin(*this, false);
   bigWinTween_.kill(false);
   bigWinTween_ = scene()
                      .tweens()
@@ -119,6 +133,7 @@ void SlotMachine::BigWinPresentation(std::shared_ptr<EvaluationRecord> record) {
                        // The panel holds the final number a moment, then closes by itself.
                        bigWinHandle_ = DelayAction(1.5f, [this] {
                          if (bigWinAnim) bigWinAnim->setTrigger("Close");
+                         showOverReelWin(*this, true);
                        });
                      });
   bigWinTween_.bindTo(node());
@@ -136,6 +151,7 @@ void SlotMachine::EndBigWin() {
     showTotalWin = false;
   }
   if (bigWinAnim) bigWinAnim->setTrigger("Close");
+  showOverReelWin(*this, true);
 }
 
 }  // namespace game

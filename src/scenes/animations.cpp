@@ -1,6 +1,10 @@
 #include "scenes/animations.h"
 
+#include <algorithm>
 #include <string>
+
+#include "platform/resources.h"
+#include "shell/gif_image.h"
 
 namespace game {
 
@@ -41,6 +45,19 @@ platform::AnimatorTable featureAnimation(float hiddenScale, std::optional<platfo
   t.transitions = {{any, "Open", "Shown"}, {any, "Show", "Shown"}, {any, "Close", "Hidden"}, {any, "Hide", "Hidden"}};
   t.initial = "Hidden";
   return t;
+}
+
+void loopSettledWinText(GifImage& gif, platform::Resources& resources, const std::string& folder) {
+  // The win texts pop in, settle into a glow that repeats every kBeat frames, and end on
+  // kFade frames that a fading playback fades over.
+  constexpr size_t kBeat = 12, kFade = 10;
+  std::vector<platform::PictureRef> frames = resources.loadAll(folder);
+  std::erase_if(frames, [](const platform::PictureRef& p) { return !p; });
+  if (frames.size() >= kFade + kBeat) frames.resize(frames.size() - kFade);
+  gif.gifPath.clear();
+  gif.lstSprite = std::move(frames);
+  gif.loop = true;
+  gif.from = static_cast<int32_t>(gif.lstSprite.size() - std::min(gif.lstSprite.size(), kBeat));
 }
 
 }  // namespace game

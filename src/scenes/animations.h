@@ -1,10 +1,17 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/animator.h"
 
+namespace platform {
+class Resources;
+}
+
 namespace game {
+
+class GifImage;
 
 // A panel that "Show"/"Open" fade and scale in and "Hide"/"Close" fade out.
 platform::AnimatorTable panelAnimation(bool startShown);
@@ -16,5 +23,9 @@ platform::AnimatorTable popAnimation();
 platform::AnimatorTable featureAnimation(float hiddenScale,
                                          std::optional<platform::Vec3> hiddenSlide = std::nullopt,
                                          std::optional<platform::AnimatorPulse> pulse = std::nullopt);
+
+// Gives `gif` the win-text frames of `folder` for a title that stays up: it pops in once, then
+// loops over its settled beat, leaving out the frames made for a fade-out.
+void loopSettledWinText(GifImage& gif, platform::Resources& resources, const std::string& folder);
 
 }  // namespace game

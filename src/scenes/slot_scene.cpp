@@ -309,7 +309,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   ui::UiImage& bigTitle = makeImage(bigWin.node(), "BigWinTitle", "frames/WinText/big_win/frame00");
   ui::place(bigTitle.node(), ui::Anchor::Top, {0, -10}, {480, 160});
   bigTitle.preserveAspect = true;
-  bigTitle.node().add<GifImage>().gifPath = "frames/WinText/big_win";
+  loopSettledWinText(bigTitle.node().add<GifImage>(), services.resources, "frames/WinText/big_win");
   ui::Label& bigValue = makeLabel(bigWin.node(), "BigWinLabel", "0", 60);
   ui::place(bigValue.node(), ui::Anchor::Bottom, {0, 40}, {560, 90});
   m.bigWinLabel = &bigValue;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "evaluation/highlight_line.h"
+#include "platform/draw_list.h"
+#include "platform/resources.h"
+#include "platform/ui/draw_list_builder.h"
+#include "platform/ui/ui_image.h"
 #include "platform/trigger_log.h"
 #include "platform/ui/line_renderer.h"
 #include "support/slot_fixture.h"
@@ -89,8 +95,23 @@ TEST_F(Presentation, SetWinShowsZeroButLeavesTheBigLabelEmpty) {
   EXPECT_TRUE(engine->triggers().take().empty());
   m->SetWin(1234.5, 0);
   EXPECT_EQ(label("WinLabel"), "1,235");
+  EXPECT_EQ(engine->triggers().take().size(), 1u);  // a shown win pops by itself
   m->ShowWin();
   EXPECT_EQ(engine->triggers().take().size(), 1u);
+}
+
+TEST_F(Presentation, AWinningSpinPopsTheWinOverTheReels) {
+  const std::string path = m->animWin->node().path();
+  engine->triggers().take();
+  evaluate(middleWin());
+  ASSERT_GT(m->lastWin, 0);
+  const auto fired = engine->triggers().take();
+  EXPECT_EQ(std::count_if(fired.begin(), fired.end(),
+                          [&](const platform::TriggerRecord& r) { return r.nodePath == path && r.trigger == "Open"; }),
+            1);
+  EXPECT_EQ(m->animWin->currentState(), "Pop");
+  advance(0.1);
+  EXPECT_NE(m->animWin->node().localScale().x, 1.0f);  // the pop is under way
 }
 
 struct BigWinCase {
@@ -145,6 +166,83 @@ TEST_F(Presentation, TheBigWinCountsUpFromTwoToSixSecondsAndTheNextSpinComesAtEi
   EXPECT_EQ(m->totalSpin, spins);
   advance(2.0);
   EXPECT_EQ(m->totalSpin, spins + 1);
+}
+
+class BigWinShow : public Presentation {
+ public:
+  // A big win of 10,000,000 on one line, evaluated now: its panel opens one second later.
+  void bigWin() {
+    m->lanes = 1;
+    m->betIndex = 5;
+    m->SetBet();
+    setWindow({{{B, A, C}, {C, A, B}, {B, A, C}, {C, B, C}, {B, C, B}}});
+    m->FindMatch(0, 2);
+    ASSERT_EQ(m->lastWin, 10000000);
+  }
+  // Text commands of the frame that read `text`.
+  int drawnTexts(const std::string& text) {
+    platform::DrawList list;
+    platform::EstimatedTextMetrics metrics;
+    platform::ui::buildDrawList(scene(), list, metrics);
+    int n = 0;
+    for (const auto& c : list.commands) {
+      if (c.kind != platform::DrawCommand::Kind::Text) continue;
+      std::string drawn;
+      for (const auto& run : c.runs) drawn += run.text;
+      if (drawn == text) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(BigWinShow, TheTitlePopsInOnceThenLoopsItsSettledFrames) {
+  platform::Node& title = *scene().root().findDescendant("BigWinTitle");
+  auto* image = title.get<platform::ui::UiImage>();
+  const auto frames = services().resources.loadAll("frames/WinText/big_win");
+  ASSERT_GE(frames.size(), 30u);
+  auto indexOf = [&](const platform::PictureRef& p) {
+    return static_cast<int>(std::find(frames.begin(), frames.end(), p) - frames.begin());
+  };
+  bigWin();
+  advance(1);  // the panel opens
+  std::vector<int> shown;
+  for (uint64_t f = platform::VirtualClock::framesFor(5); f > 0; --f) {
+    const int i = indexOf(image->picture);
+    if (shown.empty() || shown.back() != i) shown.push_back(i);
+    frame();
+  }
+  ASSERT_GT(shown.size(), 40u);
+  EXPECT_EQ(shown.front(), 0);  // it pops in as the panel opens
+  // Past the pop-in (frames 0 to 8), never a pop-in frame again, nor a frame made for a fade.
+  const auto settled = std::find(shown.begin(), shown.end(), 9);
+  ASSERT_NE(settled, shown.end());
+  for (auto it = settled; it != shown.end(); ++it) {
+    EXPECT_GE(*it, 9);
+    EXPECT_LT(*it, static_cast<int>(frames.size()) - 10);
+  }
+}
+
+TEST_F(BigWinShow, TheAmountShowsOnceOverTheReelsWhileThePanelIsOpen) {
+  const std::string amount = "10,000,000";
+  bigWin();
+  // Before the panel: the WIN well and the amount over the reels.
+  EXPECT_EQ(drawnTexts(amount), 2);
+  advance(6.5);  // counted up, the panel still open
+  EXPECT_EQ(m->bigWinAnim->currentState(), "Shown");
+  EXPECT_EQ(label("BigWinLabel"), amount);
+  EXPECT_EQ(drawnTexts(amount), 2) << "the WIN well and the panel, not the amount over the reels";
+  EXPECT_FALSE(m->winLabelShow->node().visible());
+  advance(1.5);  // the panel has closed
+  EXPECT_EQ(m->bigWinAnim->currentState(), "Hidden");
+  EXPECT_TRUE(m->winLabelShow->node().visible());
+}
+
+TEST_F(BigWinShow, ASpinThatEndsThePanelEarlyBringsTheAmountBack) {
+  bigWin();
+  advance(2);
+  EXPECT_FALSE(m->winLabelShow->node().visible());
+  m->EndBigWin();
+  EXPECT_TRUE(m->winLabelShow->node().visible());
 }
 
 }  // namespace
