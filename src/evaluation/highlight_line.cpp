@@ -29,10 +29,20 @@ void HighlightLine::awake() {
 }
 
 void HighlightLine::DrawLines() {
-  for (size_t j = 0; j < lineRenderers.size() && j + 1 < path.size(); ++j) {
+  points_.clear();
+  const auto k = static_cast<size_t>(lineNumber - 1);
+  const bool ends = lineNumber >= 1 && k < leftEnds.size() && k < rightEnds.size();
+  if (ends) points_.push_back(leftEnds[k]);
+  points_.insert(points_.end(), path.begin(), path.end());
+  if (ends) points_.push_back(rightEnds[k]);
+  for (size_t j = 0; j < lineRenderers.size(); ++j) {
     auto* r = lineRenderers[j];
+    if (j + 1 >= points_.size()) {
+      r->setEnabled(false);
+      continue;
+    }
     r->setEnabled(true);
-    r->points = {path[j], path[j + 1]};
+    r->points = {points_[j], points_[j + 1]};
   }
 }
 
@@ -41,7 +51,15 @@ void HighlightLine::SetVisible(bool on) {
 }
 
 void HighlightLine::setColor(platform::Color c) {
+  color_ = c;
   for (auto* r : lineRenderers) r->color = c;
+}
+
+bool HighlightLine::shown() const {
+  if (!node().activeInHierarchy() || node().destroyPending()) return false;
+  for (auto* r : lineRenderers)
+    if (r->enabled()) return true;
+  return false;
 }
 
 }  // namespace game
