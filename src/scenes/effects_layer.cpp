@@ -14,6 +14,7 @@
 #include "shell/gif_image.h"
 #include "shell/object_emitter.h"
 #include "slot/pay_data.h"
+#include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 
 namespace game {
@@ -82,7 +83,11 @@ void buildEffectsLayer(platform::Scene& scene, Node& canvas, SlotMachine& m, Vec
   // ---- coins flying from the win well to the balance when money rises ----
   Node& flyNode = canvas.createChild("CoinFly");
   ui::stretch(flyNode);
+  // Right above the main panel and under every other: coins cross the reels on their way to
+  // the balance but never cover a panel the player is reading.
+  if (m.mainGame && m.mainGame->parent() == &canvas) flyNode.setSiblingIndex(m.mainGame->siblingIndex() + 1);
   auto& fly = flyNode.add<CoinFly>();
+  fly.sound = scene.services().sound.clip("coin_stream");
   Node& from = flyNode.createChild("CoinStart");
   ui::place(from, ui::Anchor::Center, {-466, -290}, {10, 10});
   Node& to = flyNode.createChild("CoinEnd");
@@ -102,6 +107,15 @@ void buildEffectsLayer(platform::Scene& scene, Node& canvas, SlotMachine& m, Vec
       if (auto* panel = m.mainGame->get<platform::Animator>(); panel && panel->currentState() == "Hidden") return;
     fly.RunAnim(static_cast<float>(seconds));
   };
+
+  // ---- the booster's badge plays its frames; FXBooster starts them over as it opens ----
+  for (const SettingBonus& b : m.payTable->settingBonus) {
+    if (b.tyleStyle != TyleStyle::Other || !b.bonusObj || b.bonusObj->childCount() == 0) continue;
+    Node& badge = *b.bonusObj->child(0);
+    if (badge.get<GifImage>()) continue;
+    if (auto* image = badge.get<ui::UiImage>()) image->preserveAspect = true;
+    badge.add<GifImage>().gifPath = "frames/Booster";
+  }
 
   // ---- a highlighted cell plays its symbol's frames ----
   m.choiceFrames = [](Node& layer, const std::string& gifPath) {

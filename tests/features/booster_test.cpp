@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "features_support.h"
+#include "platform/resources.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_image.h"
 
 namespace {
 
@@ -65,6 +69,23 @@ TEST_F(Booster, AnOtherSymbolStartsABadgeThenATwoMinuteCountdown) {
   EXPECT_NEAR(closes[0], 122, kFrame);
   EXPECT_EQ(state("Canvas/BoosterPanel/BoosterBadge"), "Hidden");
   EXPECT_EQ(m->timeCounter, -1);
+}
+
+TEST_F(Booster, TheBadgePlaysItsFramesFromTheFirstWhenItOpens) {
+  platform::Node& badge = node("Canvas/BoosterPanel/BoosterBadge");
+  auto* image = badge.get<platform::ui::UiImage>();
+  const auto frames = services().resources.loadAll("frames/Booster");
+  ASSERT_GE(frames.size(), 2u);
+  advance(0.3);  // whatever it showed before
+  m->FXBooster(node("Canvas/BoosterPanel"));
+  EXPECT_EQ(image->picture, frames[0]);
+  std::vector<platform::PictureRef> seen;
+  for (int f = 0; f < 60; ++f) {
+    frame();
+    if (seen.empty() || seen.back() != image->picture) seen.push_back(image->picture);
+  }
+  EXPECT_GE(seen.size(), frames.size());
+  for (const auto& p : seen) EXPECT_NE(std::find(frames.begin(), frames.end(), p), frames.end());
 }
 
 TEST_F(Booster, WhileItRunsSpinsEarnDoubleExperienceAndTheOtherSymbolIsHeldBack) {

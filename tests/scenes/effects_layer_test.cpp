@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "platform/draw_list.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "platform/ui/draw_list_builder.h"
 
 #include "platform/node.h"
 #include "platform/services.h"
@@ -83,6 +89,38 @@ TEST_F(Effects, MoneyAddedFliesCoinsToTheBalance) {
   EXPECT_GT(fly->node().childCount(), 2u);  // the two markers and a coin
   advance(5);
   EXPECT_EQ(fly->node().childCount(), 2u);
+}
+
+TEST_F(Effects, FlyingCoinsAreHeardAndDrawUnderAnOpenPanel) {
+  auto* fly = scene().root().getInChildren<game::CoinFly>();
+  ASSERT_NE(fly, nullptr);
+  const platform::PictureRef coin = services().resources.load("art/ui/coin");
+  services().sound.takePlayed();
+  m->bigWinAnim->setTrigger("Open");
+  m->TweenMoney(m->money + 1000);
+  const auto played = services().sound.takePlayed();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "coin_stream"), 1);
+  advance(0.5);
+
+  platform::DrawList list;
+  platform::EstimatedTextMetrics metrics;
+  platform::ui::buildDrawList(scene(), list, metrics);
+  const platform::PictureRef title = scene().root().findDescendant("BigWinTitle")->get<platform::ui::UiImage>()->picture;
+  int lastCoin = -1, panel = -1;
+  for (int i = 0; i < static_cast<int>(list.commands.size()); ++i) {
+    const auto& c = list.commands[static_cast<size_t>(i)];
+    if (c.kind != platform::DrawCommand::Kind::Picture) continue;
+    if (c.picture == coin) lastCoin = i;
+    if (c.picture == title && panel < 0) panel = i;
+  }
+  ASSERT_GE(lastCoin, 0) << "coins in flight";
+  ASSERT_GE(panel, 0) << "the big-win panel open";
+  EXPECT_LT(lastCoin, panel);
+
+  // Above the reels and the bars, so that the player sees them reach the balance.
+  platform::Node& canvas = *fly->node().parent();
+  EXPECT_EQ(fly->node().siblingIndex(), m->mainGame->siblingIndex() + 1);
+  EXPECT_EQ(m->mainGame->parent(), &canvas);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ const std::vector<Expected> kExpected{
     {"level_up", 0.8, 2.5, false, 1},      {"wheel_music", 4.0, 8.0, true, 2},
     {"chest_treasure", 0.8, 2.0, false, 1}, {"chest_empty", 0.6, 1.6, false, 1},
     {"card_win", 0.5, 1.5, false, 1},      {"card_lose", 0.6, 1.6, false, 1},
-    {"fairy_magic", 1.5, 3.0, false, 1},
+    {"fairy_magic", 1.5, 3.0, false, 1},   {"coin_stream", 1.5, 3.0, false, 1},
 };
 
 std::vector<Signal> channelsOf(const Sound& s) {

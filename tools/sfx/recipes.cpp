@@ -203,6 +203,23 @@ Sound coin() {
   return monoSound({}, out);
 }
 
+// Coins streaming into the balance: a spill of small clinks, quick at first and thinning out
+// as the last coins land, each on one of a few bright notes.
+Sound coinStream() {
+  Signal out(framesFor(2.4), 0.0f);
+  const std::array<double, 5> notes{91, 96, 94, 100, 98};  // G6 C7 A#6 E7 D7
+  constexpr int kCoins = 26;
+  double at = 0.0;
+  for (int i = 0; i < kCoins; ++i) {
+    const double gain = 1.0 - 0.6 * i / kCoins;
+    mix(out, clink(hz(notes[static_cast<size_t>(i * 3 % 5)]), 0.12), at, 0.3 * gain);
+    mix(out, noiseHit(static_cast<std::uint32_t>(101 + i), 5000.0, 0.0, 0.0003, 0.008), at, 0.14 * gain);
+    at += 0.045 + 0.002 * i;
+  }
+  echo(out, 0.09, 0.2, 0.18);
+  return monoSound({}, out);
+}
+
 Sound lineWin() {
   Signal out(framesFor(1.1), 0.0f);
   const std::array<double, 4> notes{72, 76, 79, 84};  // C5 E5 G5 C6
@@ -586,7 +603,7 @@ constexpr std::array kRecipes{
     Recipe{"level_up", levelUp},         Recipe{"wheel_music", wheelMusic},
     Recipe{"chest_treasure", chestTreasure}, Recipe{"chest_empty", chestEmpty},
     Recipe{"card_win", cardWin},         Recipe{"card_lose", cardLose},
-    Recipe{"fairy_magic", fairyMagic},
+    Recipe{"fairy_magic", fairyMagic},   Recipe{"coin_stream", coinStream},
 };
 
 }  // namespace
