@@ -5,6 +5,7 @@
 #include "platform/node.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
@@ -12,6 +13,19 @@
 namespace game {
 
 namespace {
+
+// The card flickers well above a reel cell's size, so that it reads as a card drawn over the
+// reels rather than as the symbol of the cell under it; it shrinks to its place as it moves.
+constexpr float kFlickerScale = 1.75f;
+
+platform::Vec2 restSize(platform::Node* restingPlace) {
+  auto* rect = restingPlace ? restingPlace->get<platform::ui::RectTransform>() : nullptr;
+  return rect ? rect->size() : platform::Vec2{124, 124};
+}
+
+void resize(platform::Node* card, platform::Vec2 size) {
+  if (auto* rect = card ? card->get<platform::ui::RectTransform>() : nullptr) rect->setSize(size);
+}
 
 void show(platform::Node* n, const platform::PictureRef& picture) {
   if (!n) return;
@@ -47,6 +61,8 @@ platform::Sequence mysterySequence(SlotMachine& m) {
   Floating* floating = card ? card->get<Floating>() : nullptr;
   if (floating) floating->setEnabled(false);
   if (card) card->setLocalPosition({0, 0, 0});
+  const platform::Vec2 atRest = restSize(restingPlace);
+  resize(card, atRest * kFlickerScale);
   platform::fireTrigger(card, "Open");
   for (float f = 3; f >= 0; f -= 0.25f) {
     m.indexRandom = m.RandomType();
@@ -55,8 +71,14 @@ platform::Sequence mysterySequence(SlotMachine& m) {
     co_await platform::wait(0.25);
   }
   m.choosingMystery = false;
-  if (card && restingPlace)
+  if (card && restingPlace) {
     m.scene().tweens().moveWorld(*card, restingPlace->worldPosition(), 2.0f).ease(platform::Ease::InSine);
+    m.scene()
+        .tweens()
+        .value<platform::Vec2>(atRest * kFlickerScale, atRest, 2.0f, [card](platform::Vec2 s) { resize(card, s); })
+        .ease(platform::Ease::InSine)
+        .bindTo(*card);
+  }
   co_await platform::wait(1.0);
   if (announce) announce->setActive(false);
   co_await platform::wait(2.0);

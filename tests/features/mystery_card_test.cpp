@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "features/floating.h"
 #include "features_support.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "slot/pay_table.h"
 
@@ -65,6 +67,26 @@ TEST_F(MysteryCard, ANewSeriesFlickersThirteenTimesAndSettlesOnTheLastPick) {
   const float strength = card()->get<game::Floating>()->floatStrength;
   EXPECT_NEAR(low, -strength, 0.1f);
   EXPECT_NEAR(high, strength, 0.1f);
+}
+
+TEST_F(MysteryCard, TheCardFlickersWellAboveACellsSizeAndShrinksToItsPlace) {
+  auto width = [](platform::Node* n) { return n->get<platform::ui::RectTransform>()->canvasRect().w; };
+  const float cellWidth = width(m->cardRandom->child(2));  // the resting place, a cell's size
+  engine->random().script(std::vector<double>(13, 0));
+  m->totalFreeSpins = 10;
+  m->FXRandom();
+  advance(3.5);  // flickering
+  ASSERT_TRUE(m->choosingMystery);
+  EXPECT_GE(width(card()), 1.5f * cellWidth);
+  advance(6.1);  // moved to its place
+  EXPECT_FALSE(m->choosingMystery);
+  EXPECT_FLOAT_EQ(width(card()), cellWidth);
+
+  // The next series flickers large again.
+  m->totalFreeSpins = 10;
+  m->FXRandom();
+  advance(3.5);
+  EXPECT_GE(width(card()), 1.5f * cellWidth);
 }
 
 TEST_F(MysteryCard, TheEndOfASeriesForgetsTheSymbolAndClosesTheCard) {
