@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/frame_time.h"
 #include "platform/node.h"
@@ -66,6 +67,37 @@ void BM_SceneFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(300)->Arg(600);
+
+// A stream of short-lived nodes, as coins flying to the balance are: every frame `churn` new
+// nodes with a move and a spin each, and as many destroyed, beside 600 long tweens.
+void BM_SceneFrameNodeChurn(benchmark::State& state) {
+  const int churn = static_cast<int>(state.range(0));
+  platform::FrameTime time;
+  platform::VirtualClock clock(time);
+  platform::Scene scene("Bench", time);
+  Node& root = scene.root();
+  for (int i = 0; i < 600; ++i) {
+    Node& n = root.createChild("Still" + std::to_string(i));
+    scene.tweens().move(n, {1e6f, 0, 0}, 1e9f);
+  }
+  Node& layer = root.createChild("Coins");
+  std::vector<Node*> live;
+  for (auto _ : state) {
+    for (Node* n : live) n->destroy();
+    live.clear();
+    for (int i = 0; i < churn; ++i) {
+      Node& coin = layer.createChild("Coin");
+      scene.tweens().move(coin, {100, 100, 0}, 1);
+      scene.tweens().rotate(coin, {0, 0, 720}, 5, platform::RotateMode::FullAngle);
+      live.push_back(&coin);
+    }
+    clock.step();
+    scene.step(time.delta);
+  }
+  state.counters["tweens"] = static_cast<double>(scene.tweens().activeCount());
+}
+
+BENCHMARK(BM_SceneFrameNodeChurn)->Arg(20)->Arg(200);
 
 }  // namespace
 
