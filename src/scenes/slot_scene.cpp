@@ -1,5 +1,6 @@
 #include "scenes/slot_scene.h"
 
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -29,6 +30,7 @@
 #include "scenes/feature_panels.h"
 #include "scenes/level_bar.h"
 #include "scenes/pay_table_panel.h"
+#include "scenes/payline_board.h"
 #include "scenes/ranking_panel.h"
 #include "scenes/risk_panel.h"
 #include "scenes/slot_layout.h"
@@ -36,6 +38,7 @@
 #include "scenes/widgets.h"
 #include "shell/ads/scene_ads.h"
 #include "shell/gif_image.h"
+#include "shell/text_fit.h"
 #include "slot/machine_data.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
@@ -88,15 +91,24 @@ platform::PrefabRef anticipationTemplate() {
   });
 }
 
-// The payline drawer: four segments joining the five reels, over the symbols.
-platform::PrefabRef highlightTemplate() {
-  return platform::makePrefab("HighlightLine", [](Node& n) {
-    for (int j = 0; j < 4; ++j) {
+// The payline drawer: a segment from the left marker to the first reel, one between each two
+// reels and one from the last reel to the right marker, over the symbols. `ends` are the
+// markers' places, which the drawer gets in world units from the window's centre.
+platform::PrefabRef highlightTemplate(const PaylineEnds& ends, Vec3 windowCentre) {
+  auto world = [windowCentre](const std::vector<Vec2>& px) {
+    std::vector<Vec3> out;
+    for (Vec2 p : px) out.push_back(windowCentre + Vec3{p.x / kPixelsPerUnit, p.y / kPixelsPerUnit, 0});
+    return out;
+  };
+  return platform::makePrefab("HighlightLine", [left = world(ends.left), right = world(ends.right)](Node& n) {
+    for (int j = 0; j < 6; ++j) {
       auto& segment = n.createChild("Segment" + std::to_string(j + 1)).add<ui::LineRenderer>();
       segment.sortingOrder = 20;
       segment.setEnabled(false);  // drawn only when a line is shown
     }
-    n.add<HighlightLine>();
+    auto& line = n.add<HighlightLine>();
+    line.leftEnds = left;
+    line.rightEnds = right;
   });
 }
 
@@ -117,17 +129,21 @@ std::vector<platform::ClipRef> clips(platform::SoundService& sound, const Machin
   return out;
 }
 
-// One of the bars' dark wells: a small caption on the left, the value on the right. `at` is
-// the well's bottom-left corner in its bar.
+// One of the bars' dark wells: a small caption on the left, the value on the right in all the
+// room the caption leaves, where it shrinks to fit. `at` is the well's bottom-left corner in
+// its bar.
 ui::Label& valueWell(Node& parent, const std::string& name, const char* caption, Vec2 at,
                      Vec2 size = {300, 52}) {
+  constexpr float kInset = 18, kGap = 10;
   Node& well = parent.createChild(name + "Well");
   ui::place(well, ui::Anchor::BottomLeft, at, size);
   ui::Label& title = makeLabel(well, name + "Caption", caption, 15, palette::kLilac);
-  ui::place(title.node(), ui::Anchor::Left, {18, 0}, {110, 30});
+  const float captionWidth = std::ceil(measureBlock(title.runs(), title.fontSize, 0, well.scene()->services().text).x);
+  ui::place(title.node(), ui::Anchor::Left, {kInset, 0}, {captionWidth, 30});
   title.hAlign = platform::HAlign::Left;
   ui::Label& value = makeLabel(well, name, "0", 26);
-  ui::place(value.node(), ui::Anchor::Right, {-20, 0}, {size.x - 120, 40});
+  const float valueLeft = kInset + captionWidth + kGap;
+  ui::place(value.node(), ui::Anchor::Right, {-kInset, 0}, {size.x - valueLeft - kInset, 40});
   value.hAlign = platform::HAlign::Right;
   return value;
 }
@@ -224,7 +240,8 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   machineNode.add<SpinKey>().machine = &m;
   machineNode.add<JackpotDump>().machine = &m;
   Node& highlights = scene.root().createChild("Highlights");
-  m.highlightLine = highlights.instantiate(highlightTemplate()).get<HighlightLine>();
+  const PaylineEnds lineEnds = paylineEnds();
+  m.highlightLine = highlights.instantiate(highlightTemplate(lineEnds, windowCentre)).get<HighlightLine>();
 
   // ---- the canvas: reel frame, bars and controls ----
   Node& canvas = makeCanvas(scene);
@@ -235,6 +252,12 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
 
   ui::UiImage& frame = makeImage(mainGame, "ReelFrame", "art/ui/reel_frame");
   ui::place(frame.node(), ui::Anchor::Bottom, {0, kWindowCentreY - 225}, {710, 450});
+  buildPaylineMarkers(mainGame, m, highlights, lineEnds);
+
+  // The machine's name under the top bar, made before the level bar so that the level-up
+  // plate, which shows in the same corner, covers it while it plays.
+  ui::Label& title = makeLabel(mainGame, "MachineTitle", data.title, 28, palette::kGold);
+  ui::place(title.node(), ui::Anchor::TopLeft, {16, -kTopBar - 14}, {270, 40});
 
   // Top bar: back to the lobby and the level, the balance, the jackpot.
   ui::UiImage& top = makeImage(mainGame, "TopBar", "art/ui/top_bar");
@@ -260,8 +283,6 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   // until the machine is idle.
   ui::Button& info = makePictureButton(topBar, "InfoButton", "art/ui/info", {48, 48});
   ui::place(info.node(), ui::Anchor::BottomLeft, {373, 28}, {48, 48});
-  ui::Label& title = makeLabel(mainGame, "MachineTitle", data.title, 28, palette::kGold);
-  ui::place(title.node(), ui::Anchor::TopLeft, {16, -kTopBar - 14}, {270, 40});
 
   // Bottom bar: win and total bet in the wells, lines and line bet beside the spin button.
   ui::UiImage& bottom = makeImage(mainGame, "BottomBar", "art/ui/bottom_bar");
@@ -323,6 +344,8 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   buildPayTablePanel(canvas, m, table, info);
   buildEffectsLayer(scene, canvas, m, windowCentre, kWindowPx.y / kPixelsPerUnit, kWindowCentreY);
   buildSlotAds(scene);
+  // Last, once every panel has its labels: each of them keeps its text inside its box.
+  fitLabels(scene.root());
 }
 
 }  // namespace game
