@@ -133,6 +133,9 @@ void runPhase(benchmark::State& state, const Phase& phase, const char* shotName)
   state.counters["worst_after_first_ms"] = worst;
   // Pictures rasterised or read after the first frame: each is work a frame waited for.
   state.counters["made_after_first"] = madeAfterFirst;
+  // Subtrees composed into one picture and compositions of the still layer, over all frames.
+  state.counters["composed"] = rig.app->renderer().stats().composedPictures;
+  state.counters["layers"] = rig.app->renderer().stats().layerCompositions;
 }
 
 game::SlotMachine& machine() {

@@ -40,6 +40,9 @@ struct PictureTextures {
   std::vector<uint8_t> svgBytes;
   std::optional<Image> pixels;  // a generated picture's own pixels
   PictureTexture native;
+  // A composed picture's pixels as last composed, blue first (the order of the output), for
+  // turning it on the CPU.
+  std::optional<Image> composedBgra;
 
   // A stepped SVG raster (`exact` false; w is the size and h 1 when rasterised by height)
   // or an exact copy of w x h.

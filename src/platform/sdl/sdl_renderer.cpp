@@ -19,6 +19,7 @@
 #include "platform/sdl/picture_textures.h"
 #include "platform/sdl/raster_jobs.h"
 #include "platform/sdl/static_layer.h"
+#include "platform/sdl/turned_image.h"
 #include "platform/sdl/text_layout.h"
 
 namespace platform {
@@ -118,6 +119,8 @@ struct SdlRenderer::Impl {
   uint64_t tick = 0;
   uint64_t frame = 0;  // lists drawn so far
   StaticLayer layer;
+  SDL_Texture* turnTexture = nullptr;  // what drawTurnedOnCpu writes
+  int turnWidth = 0, turnHeight = 0;
   bool layerUsable;
   std::vector<std::weak_ptr<PictureTextures>> entries;
 
@@ -145,6 +148,7 @@ struct SdlRenderer::Impl {
       }
     }
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
+    if (turnTexture) SDL_DestroyTexture(turnTexture);
   }
 
   // ---- pictures ----
@@ -304,6 +308,8 @@ struct SdlRenderer::Impl {
     ++stats.composedPictures;
     if (image.empty()) return {};
     unpremultiply(image);
+    e.composedBgra = image;
+    for (size_t i = 0; i + 3 < e.composedBgra->rgba.size(); i += 4) std::swap(e.composedBgra->rgba[i], e.composedBgra->rgba[i + 2]);
     PictureTexture t = textureFromImage(image);
     if (!t) return {};
     return e.keep(w, h, true, t, tick);
@@ -615,12 +621,44 @@ struct SdlRenderer::Impl {
       // Turned about the same pivot at the texture's own size, so the turn needs no scaling.
       dst = {d.x + (d.w - float(tw)) * c.pivot.x, d.y + (d.h - float(th)) * c.pivot.y, float(tw), float(th)};
     }
+    if (whole && flip == 0 && c.picture->composed && dst.w * dst.h > kSmallTurned) {
+      if (const auto e = entryFor(*c.picture); e->composedBgra && drawTurnedOnCpu(*e->composedBgra, d, c.rotation, pivot, tint))
+        return;
+    }
     if (dst.w * dst.h <= kSmallTurned) {
       drawTurnedQuad(c, t, src, {float(tw), float(th)}, dst, pivot, tint);
       return;
     }
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
     SDL_RenderCopyExF(r, t, &src, &dst, c.rotation, &centre, SDL_RendererFlip(flip));
+  }
+
+  // A large turned picture whose pixels are at hand (a composed one: the reward wheel),
+  // turned on the CPU into a streaming texture and copied one to one. False when the texture
+  // cannot be had.
+  bool drawTurnedOnCpu(const Image& bgra, Rect d, float degrees, Vec2 pivot, SDL_Color tint) {
+    const SDL_Rect& clip = clips.back();
+    const PixelBox turned = turnedBox(d, degrees, pivot, {clip.x, clip.y, clip.w, clip.h});
+    if (turned.w <= 0 || turned.h <= 0) return true;
+    if (!turnTexture || turnWidth < turned.w || turnHeight < turned.h) {
+      if (turnTexture) SDL_DestroyTexture(turnTexture);
+      turnWidth = std::max(turnWidth, turned.w);
+      turnHeight = std::max(turnHeight, turned.h);
+      turnTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, turnWidth, turnHeight);
+      if (!turnTexture) return false;
+      SDL_SetTextureBlendMode(turnTexture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect part{0, 0, turned.w, turned.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(turnTexture, &part, &pixels, &pitch) != 0) return false;
+    drawTurned(bgra, d, degrees, pivot, turned, static_cast<uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(turnTexture);
+    SDL_SetTextureColorMod(turnTexture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(turnTexture, tint.a);
+    const SDL_Rect to{turned.x, turned.y, turned.w, turned.h};
+    SDL_RenderCopy(r, turnTexture, &part, &to);
+    return true;
   }
 
   // A small turned picture (a coin, a star) as two textured triangles: a turned copy would

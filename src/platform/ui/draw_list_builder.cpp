@@ -207,6 +207,34 @@ void DrawListBuilder::drawUiNode(Node& n, const UiSpace& space, double now, Draw
 
 namespace {
 
+// Equal but for rounding in the geometry: a turned subtree, taken back to its own frame,
+// comes out a few millionths of a pixel apart from one angle to the next.
+bool sameShape(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+  if (a.size() != b.size()) return false;
+  auto snap = [](float& v, float to) {
+    if (std::abs(v - to) <= 1e-3f) v = to;
+  };
+  DrawCommand t;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].points.size() != b[i].points.size()) return false;
+    t = b[i];
+    snap(t.rect.x, a[i].rect.x);
+    snap(t.rect.y, a[i].rect.y);
+    snap(t.rect.w, a[i].rect.w);
+    snap(t.rect.h, a[i].rect.h);
+    snap(t.rotation, a[i].rotation);
+    snap(t.fontSize, a[i].fontSize);
+    snap(t.sliceScale, a[i].sliceScale);
+    snap(t.width, a[i].width);
+    for (size_t k = 0; k < t.points.size(); ++k) {
+      snap(t.points[k].x, a[i].points[k].x);
+      snap(t.points[k].y, a[i].points[k].y);
+    }
+    if (!(t == a[i])) return false;
+  }
+  return true;
+}
+
 PictureUse useOf(const DrawCommand& c) {
   return {c.picture, c.rect, c.rotation, c.fillAmount, c.slice, c.sliceScale};
 }
@@ -364,7 +392,7 @@ void DrawListBuilder::drawAsPicture(Node& n, CacheAsPicture& cache, const UiSpac
   detail::walkUi(n, own, nullptr, enter, leave);
   const int w = int(std::ceil(at.w - 1e-3f)), h = int(std::ceil(at.h - 1e-3f));
   const Picture* last = cache.picture.get();
-  if (!last || last->width != w || last->height != h || last->composed->commands != list.commands) {
+  if (!last || last->width != w || last->height != h || !sameShape(last->composed->commands, list.commands)) {
     auto picture = std::make_shared<Picture>();
     picture->name = n.name();
     picture->width = w;
