@@ -25,8 +25,13 @@ std::uint64_t Random::upTo(std::uint64_t n) {
   // differs between standard libraries and would break replays across platforms.
   if (n == std::numeric_limits<std::uint64_t>::max()) return engine_();
   const std::uint64_t count = n + 1;
-  const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                              std::numeric_limits<std::uint64_t>::max() % count;
+  // The bound of the rejection is kept for the last range asked: most draws repeat one (a
+  // reel's symbols), and the division it takes costs as much as the draw itself.
+  if (count != limitCount_) {
+    limitCount_ = count;
+    limit_ = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % count;
+  }
+  const std::uint64_t limit = limit_;
   std::uint64_t x = engine_();
   while (x >= limit) x = engine_();
   return x % count;

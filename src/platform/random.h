@@ -42,6 +42,8 @@ private:
   std::uint64_t upTo(std::uint64_t n);
 
   std::mt19937_64 engine_;
+  std::uint64_t limitCount_ = 0;  // the range whose rejection bound limit_ is
+  std::uint64_t limit_ = 0;
   std::vector<double> script_;
   std::size_t scriptPos_ = 0;
 };
