@@ -74,7 +74,11 @@ class StaticLayerTest : public RenderTest {
     return list;
   }
 
-  // `list` drawn with nothing cached: the frame before drew something else entirely.
+  // Draws `list` for a few frames, so its pictures have the textures of their settled sizes.
+  void settle(const DrawList& list) {
+    for (int frame = 0; frame < 4; ++frame) (void)render(list);
+  }
+  // `list` drawn without the layer: the frame before drew something else entirely.
   Image uncached(const DrawList& list) {
     (void)render(DrawList{});
     return render(list);
@@ -86,14 +90,18 @@ class StaticLayerTest : public RenderTest {
 
 TEST_F(StaticLayerTest, AStillListIsComposedOnceAndDrawsAsItWouldUncached) {
   const DrawList list = scene();
+  settle(list);
   const Image reference = uncached(list);
   const int before = renderer().stats().layerCompositions;
-  const Image second = render(list);  // the same as the frame before: composed now
+  // Still for three frames in a row: composed then, and copied from then on.
+  (void)render(list);
+  const Image second = render(list);
+  EXPECT_EQ(renderer().stats().layerCompositions, before);
+  const Image third = render(list);
   EXPECT_EQ(renderer().stats().layerCompositions, before + 1);
-  const Image third = render(list);  // and copied from then on
+  const Image fourth = render(list);
   EXPECT_EQ(renderer().stats().layerCompositions, before + 1);
-  EXPECT_EQ(differingPixels(second, reference), 0);
-  EXPECT_EQ(differingPixels(third, reference), 0);
+  for (const Image* shown : {&second, &third, &fourth}) EXPECT_EQ(differingPixels(*shown, reference), 0);
 }
 
 struct ChangeCase {
@@ -109,9 +117,7 @@ class LayerChangeTest : public StaticLayerTest, public ::testing::WithParamInter
 // the layer is composed again to hold what stays.
 TEST_P(LayerChangeTest, AChangedCommandShowsAndTheLayerIsComposedAgain) {
   const DrawList still = scene();
-  (void)render(still);
-  (void)render(still);
-  (void)render(still);
+  for (int frame = 0; frame < 4; ++frame) (void)render(still);
   DrawList changed = still;
   DrawCommand& c = changed.commands[GetParam().index];
   if (c.kind == DrawCommand::Kind::Text)
@@ -120,7 +126,8 @@ TEST_P(LayerChangeTest, AChangedCommandShowsAndTheLayerIsComposedAgain) {
     c.rect.x += 37;
   const int before = renderer().stats().layerCompositions;
   const Image shown = render(changed);
-  const Image settled = render(changed);  // the changed list again: composed anew
+  Image settled;
+  for (int frame = 0; frame < 3; ++frame) settled = render(changed);  // still again: composed anew
   EXPECT_GE(renderer().stats().layerCompositions, before + 1);
   const Image reference = uncached(changed);
   EXPECT_EQ(differingPixels(shown, reference), 0);
@@ -136,15 +143,15 @@ INSTANTIATE_TEST_SUITE_P(Commands, LayerChangeTest,
 TEST_F(StaticLayerTest, ATailThatMovesEveryFrameLeavesTheStillPartComposedOnce) {
   DrawList list = scene();
   list.commands.push_back(pictureCommand(badge_, {0, 400, 60, 60}));
-  (void)render(list);
+  settle(list);
   const int before = renderer().stats().layerCompositions;
   std::vector<Image> shown;
-  for (int frame = 1; frame <= 6; ++frame) {
+  for (int frame = 1; frame <= 8; ++frame) {
     list.commands.back().rect.x = float(frame * 40);
     shown.push_back(render(list));
   }
   EXPECT_EQ(renderer().stats().layerCompositions, before + 1);
-  for (int frame = 1; frame <= 6; ++frame) {
+  for (int frame = 1; frame <= 8; ++frame) {
     list.commands.back().rect.x = float(frame * 40);
     EXPECT_EQ(differingPixels(shown[size_t(frame - 1)], uncached(list)), 0) << "frame " << frame;
   }

@@ -16,8 +16,14 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
   const bool sized = texture_ && width_ == w && height_ == h;
   const bool holds = sized && !held_.empty() && held_.size() <= commands.size() &&
                      std::equal(held_.begin(), held_.end(), commands.begin());
-  const size_t still = sharedLead(commands, previous_);
+  // Still for a few frames in a row, not just since the last one: a run that changes every
+  // other frame would be composed at every change, costing more than it saves.
+  const size_t lead = sharedLead(commands, previous_);
   previous_.assign(commands.begin(), commands.end());
+  size_t still = lead;
+  for (size_t earlier : recentLeads_) still = std::min(still, earlier);
+  std::copy_backward(recentLeads_.begin(), recentLeads_.end() - 1, recentLeads_.end());
+  recentLeads_.front() = lead;
 
   if (holds && still <= held_.size()) return held_.size();
   if (still < kMinCommands) {

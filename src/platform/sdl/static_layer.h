@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -25,6 +26,8 @@ class StaticLayer {
 
   // Leading runs shorter than this are drawn as they are: composing would not pay.
   static constexpr size_t kMinCommands = 4;
+  // Frames in a row a run must have stayed the same before it is composed.
+  static constexpr size_t kFramesStill = 3;
 
   // How many leading commands of `list` the layer stands for in an output of w x h, after
   // composing it again with `compose(count)` (which draws that many commands into the
@@ -41,6 +44,8 @@ class StaticLayer {
   int width_ = 0, height_ = 0;
   std::vector<DrawCommand> held_;      // the commands the texture shows
   std::vector<DrawCommand> previous_;  // the last frame's commands
+  // How long the run shared with the frame before was, in the frames before this one.
+  std::array<size_t, kFramesStill - 1> recentLeads_{};
   int compositions_ = 0;
 };
 
