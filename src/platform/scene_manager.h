@@ -33,6 +33,7 @@ class SceneManager {
 
   Scene* current() const { return current_.get(); }
   void setServices(Services* services) { services_ = services; }
+  Services* services() const { return services_; }
   // Tears down the current scene and leaves none.
   void unload() {
     pending_.clear();

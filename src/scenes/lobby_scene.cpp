@@ -25,6 +25,7 @@
 #include "shell/snap_scroll.h"
 #include "shell/snap_scroll_keys.h"
 #include "slot/machine_data.h"
+#include "slot/machine_list.h"
 
 namespace game {
 
@@ -32,17 +33,10 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The cards as the lobby lines them up, left to right, and what each opens.
-struct LobbyCard {
-  std::string_view button;
-  std::string_view scene;
-  void (LobbyManager::*open)();
-};
-constexpr std::array<LobbyCard, 3> kCards{{
-    {"Machine1Button", "Game2", &LobbyManager::LoadGame1},
-    {"Machine2Button", "Game3", &LobbyManager::LoadGame2},
-    {"Machine3Button", "Game", &LobbyManager::LoadGame3},
-}};
+// The named operations the first three cards are bound to; the cards past them open their
+// place through LoadPlace.
+constexpr std::array<void (LobbyManager::*)(), 3> kNamedLoads{&LobbyManager::LoadGame1, &LobbyManager::LoadGame2,
+                                                             &LobbyManager::LoadGame3};
 
 // The lobby shows the cards a little smaller than their art.
 constexpr platform::Vec2 kCardSize{282, 376};
@@ -52,9 +46,9 @@ constexpr float kListHeight = 400;
 // The size the list shrinks the other cards to.
 constexpr float kRestScale = 0.84f;
 
-ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& manager) {
-  const MachineInfo* machine = findMachine(card.scene);
-  ui::UiImage& image = makeImage(row, std::string(card.button), machine->card);
+ui::Button& makeCard(platform::Node& row, const MachineData& machine, LobbyManager& manager) {
+  const int place = machine.lobby.place;
+  ui::UiImage& image = makeImage(row, "Machine" + std::to_string(place) + "Button", machine.lobby.card);
   image.raycastTarget = true;
   platform::Node& n = image.node();
 
@@ -66,11 +60,7 @@ ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& m
   button.looks.pressed = {0.72f, 0.72f, 0.72f, 1};
   button.looks.disabled = {0.5f, 0.5f, 0.5f, 0.6f};
 
-  platform::Services& services = row.scene()->services();
-  const auto assets = services.resources.root();
-  const std::string title =
-      loadMachineData(assets / "machines" / (std::string(card.scene) + ".json"), assets).title;
-  ui::Label& name = makeLabel(n, "Name", title, 24, palette::kGold);
+  ui::Label& name = makeLabel(n, "Name", machine.title, 24, palette::kGold);
   ui::RectTransform& plate = ui::rectOf(name.node());
   plate.anchorMin = kCardPlateMin;
   plate.anchorMax = kCardPlateMax;
@@ -78,14 +68,17 @@ ui::Button& makeCard(platform::Node& row, const LobbyCard& card, LobbyManager& m
 
   addClickSound(button);
   LobbyManager* target = &manager;
-  button.onClick.add([target, open = card.open] { (target->*open)(); });
+  if (place <= static_cast<int>(kNamedLoads.size()))
+    button.onClick.add([target, open = kNamedLoads[static_cast<size_t>(place - 1)]] { (target->*open)(); });
+  else
+    button.onClick.add([target, place] { target->LoadPlace(place); });
   return button;
 }
 
 // The cards in a snapping horizontal list across the lobby: the chosen card sits in the
 // middle, full size, with its neighbours smaller beside it. Dragging (mouse or touch), the
 // wheel or the arrow keys move it one card at a time, so any number of machines fits.
-void buildMachineList(platform::Node& canvas, LobbyManager& manager) {
+void buildMachineList(platform::Node& canvas, const std::vector<MachineData>& machines, LobbyManager& manager) {
   platform::Node& list = canvas.createChild("Machines");
   ui::place(list, ui::Anchor::Center, {0, -6}, {ui::Canvas::kDesignSize.x, kListHeight});
   auto& scroll = list.add<ui::ScrollView>();
@@ -100,8 +93,8 @@ void buildMachineList(platform::Node& canvas, LobbyManager& manager) {
   snap.spacing = static_cast<int>(kCardGap);
   snap.centerFrame = &centre;
   std::vector<platform::Node*> made;
-  for (const LobbyCard& card : kCards) {
-    ui::Button& button = makeCard(cards, card, manager);
+  for (const MachineData& machine : machines) {
+    ui::Button& button = makeCard(cards, machine, manager);
     ui::place(button.node(), ui::Anchor::Center, {0, 0}, kCardSize);
     made.push_back(&button.node());
   }
@@ -120,12 +113,13 @@ void buildMachineList(platform::Node& canvas, LobbyManager& manager) {
 }  // namespace
 
 void buildLobbyScene(platform::Scene& scene) {
+  const std::vector<MachineData> machines = loadMachineList(scene.services().resources.root());
   LobbyManager& manager = scene.root().createChild("LobbyManager").add<LobbyManager>();
+  for (const MachineData& m : machines) manager.machines.push_back(m.scene);
 
   auto& preload = scene.root().createChild("LoadResources").add<LoadResources>();
   preload.resourcePath.push_back("art/ui");
-  for (const LobbyCard& card : kCards)
-    preload.resourcePath.push_back(std::string(findMachine(card.scene)->folder));
+  for (const MachineData& m : machines) preload.resourcePath.push_back(m.lobby.artFolder);
 
   platform::Node& canvas = makeCanvas(scene);
   ui::stretch(makeImage(canvas, "Background", "art/ui/lobby_background").node());
@@ -134,7 +128,7 @@ void buildLobbyScene(platform::Scene& scene) {
   logo.preserveAspect = true;
   ui::place(logo.node(), ui::Anchor::Top, {0, -6}, {384, 168});
 
-  buildMachineList(canvas, manager);
+  buildMachineList(canvas, machines, manager);
 
   ui::Label& hint = makeLabel(canvas, "Hint", "Pick a machine to play  \xC2\xB7  Esc to leave", 24,
                               palette::kLilac);

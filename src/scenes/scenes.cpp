@@ -1,17 +1,23 @@
 #include "scenes/scenes.h"
 
+#include <stdexcept>
 #include <string>
 
+#include "platform/resources.h"
 #include "platform/scene_manager.h"
-#include "scenes/machines.h"
+#include "platform/services.h"
+#include "scenes/cell_effects.h"
 #include "scenes/slot_scene.h"
+#include "slot/machine_list.h"
 
 namespace game {
 
 void registerScenes(platform::SceneManager& scenes) {
+  if (!scenes.services()) throw std::logic_error("registerScenes needs the engine's services");
   scenes.registerScene("Lobby", buildLobbyScene);
-  for (const MachineInfo& m : kMachines) {
-    std::string name(m.scene);
+  for (const MachineData& m : loadMachineList(scenes.services()->resources.root())) {
+    checkCellEffects(m);
+    std::string name = m.scene;
     scenes.registerScene(name, [name](platform::Scene& s) { buildSlotScene(s, name); });
   }
 }

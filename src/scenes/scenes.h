@@ -9,8 +9,8 @@ class SceneManager;
 
 namespace game {
 
-// Registers every scene of the game by name: "Lobby" and the machines "Game", "Game2" and
-// "Game3".
+// Registers every scene of the game by name: "Lobby" and one slot scene per machine file
+// under the assets folder ("Game", "Game2", ...). Throws MachineDataError for a faulty file.
 void registerScenes(platform::SceneManager& scenes);
 
 // The builders registerScenes uses.

@@ -24,6 +24,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/world_clip.h"
 #include "scenes/animations.h"
+#include "scenes/cell_effects.h"
 #include "scenes/chest_panel.h"
 #include "scenes/effects_layer.h"
 #include "scenes/fairy_show.h"
@@ -182,6 +183,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
   platform::Services& services = scene.services();
   const auto assets = services.resources.root();
   const MachineData data = loadMachineData(assets / "machines" / (name + ".json"), assets);
+  checkCellEffects(data);
 
   // ---- the world: camera, background, machine and reels ----
   const Vec3 windowCentre{-2.5f * kCell, -4 * kCell, 0};
@@ -211,6 +213,7 @@ void buildSlotScene(platform::Scene& scene, const std::string& name) {
     pay.sprite = services.resources.load(s.sprite);
     pay.tyleStyle = s.style;
     pay.gifPath = s.frames;
+    pay.fxSquare = cellEffect(s.effect);
     if (!s.sound.empty()) pay.soundCash = services.sound.clip(s.sound);
     pay.tylePay = s.pays;
     table.settingPays.push_back(std::move(pay));

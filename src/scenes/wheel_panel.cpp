@@ -28,7 +28,6 @@ namespace game {
 namespace {
 
 namespace ui = platform::ui;
-using platform::Color;
 using platform::Node;
 using platform::Vec2;
 
@@ -40,23 +39,6 @@ constexpr Vec2 kWheelAt{-40, -42};  // from the canvas centre, y up
 // Prizes above this get the jackpot look; the wheel's draw uses the same bound.
 constexpr int32_t kLargePrize = 1000000;
 constexpr int32_t kSmallPrize = 500000;
-
-constexpr Color hex(unsigned rgb) {
-  return {static_cast<float>((rgb >> 16) & 0xff) / 255, static_cast<float>((rgb >> 8) & 0xff) / 255,
-          static_cast<float>(rgb & 0xff) / 255, 1};
-}
-
-// Sector colours of a machine: two alternating for small prizes, one for the middle ones and
-// a near-black face for the largest, where the yellow label stands out.
-struct WheelColours {
-  Color a, b, middle, large;
-};
-
-WheelColours coloursOf(const std::string& scene) {
-  if (scene == "Game2") return {hex(0x1f4fb8), hex(0x16857c), hex(0x8a1c2a), hex(0x0b1433)};
-  if (scene == "Game3") return {hex(0x0f5a82), hex(0x1b9aaa), hex(0xc8503a), hex(0x031a33)};
-  return {hex(0xa01c3e), hex(0x5a1f86), hex(0xd0602a), hex(0x1c0a2e)};
-}
 
 // Turns the labels under it about the wheel's centre: child k to sector k's place, at
 // k x (360 div n) degrees, where the pointer reads it when the wheel stands at -k x that.
@@ -127,7 +109,7 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
   ui::place(wheel, ui::Anchor::Center, kWheelAt, {kFace, kFace});
   Node& faces = wheel.createChild("Sectors");
   ui::stretch(faces);
-  const WheelColours colours = coloursOf(data.scene);
+  const WheelColours& colours = data.wheelColours;
   int smalls = 0;  // small faces alternate among themselves, whatever lies between
   for (int k = 0; k < n; ++k) {
     const int32_t reward = data.wheel[static_cast<size_t>(k)].Reward;
@@ -135,8 +117,8 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
     ui::stretch(face.node());
     face.color = reward > kLargePrize   ? colours.large
                  : reward > kSmallPrize ? colours.middle
-                 : smalls++ % 2 == 0    ? colours.a
-                                        : colours.b;
+                 : smalls++ % 2 == 0    ? colours.small1
+                                        : colours.small2;
     // The wipe runs clockwise from twelve o'clock; turned half a sector further, it centres
     // on sector k's place.
     face.fillMethod = platform::FillMethod::Radial360;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/ui/rich_text.h"
+
 namespace game {
 
 namespace {
@@ -64,6 +66,48 @@ ChestData chestData(const platform::Json& c, const std::filesystem::path& file) 
   return d;
 }
 
+int wholeNumber(const platform::Json& j, const char* key, const std::filesystem::path& file,
+                const std::string& where) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer() || it->get<int64_t>() < std::numeric_limits<int>::min() ||
+      it->get<int64_t>() > std::numeric_limits<int>::max())
+    fail(file, where + " needs a whole number \"" + key + "\"");
+  return it->get<int>();
+}
+
+LobbyData lobbyData(const platform::Json& j, const std::filesystem::path& file) {
+  auto it = j.find("lobby");
+  if (it == j.end() || !it->is_object())
+    fail(file, "has no \"lobby\" section (its \"place\", \"card\" and \"art\")");
+  const std::string where = "the lobby section";
+  LobbyData d;
+  d.place = wholeNumber(*it, "place", file, where);
+  d.card = text(*it, "card", file, where, true);
+  d.artFolder = text(*it, "art", file, where, true);
+  return d;
+}
+
+platform::Color colour(const platform::Json& j, const std::filesystem::path& file, const std::string& what) {
+  const std::string hex = j.is_string() ? j.get<std::string>() : "";
+  // Named colours would read well but only "#rrggbb" says exactly what the designer meant.
+  auto c = hex.size() == 7 && hex[0] == '#' ? platform::ui::parseColor(hex) : std::nullopt;
+  if (!c) fail(file, "the wheel's " + what + " colour must be \"#rrggbb\"");
+  return *c;
+}
+
+WheelColours wheelColours(const platform::Json& j, const std::filesystem::path& file) {
+  auto it = j.find("wheelColours");
+  if (it == j.end() || !it->is_object())
+    fail(file, "has wheel sectors but no \"wheelColours\" (\"small\", \"middle\" and \"large\")");
+  auto small = it->find("small");
+  if (small == it->end() || !small->is_array() || small->size() != 2)
+    fail(file, "the wheel's \"small\" colours must be a list of two, which alternate");
+  const auto middle = it->find("middle"), large = it->find("large");
+  return {colour((*small)[0], file, "first small"), colour((*small)[1], file, "second small"),
+          colour(middle == it->end() ? platform::Json() : *middle, file, "\"middle\""),
+          colour(large == it->end() ? platform::Json() : *large, file, "\"large\"")};
+}
+
 bool pictureExists(const std::filesystem::path& root, const std::string& path) {
   for (const char* ext : {".svg", ".png"}) {
     std::error_code ec;
@@ -116,7 +160,8 @@ MachineData loadMachineData(const std::filesystem::path& file,
   d.scene = text(j, "scene", file, "the machine", true);
   d.gameID = text(j, "gameID", file, "the machine", true);
   d.title = text(j, "title", file, "the machine", true);
-  d.startBet = platform::jsonValue(j, "startBet", 0);
+  d.lobby = lobbyData(j, file);
+  if (j.contains("startBet")) d.startBet = wholeNumber(j, "startBet", file, "the machine");
   d.isAuto = platform::jsonValue(j, "isAuto", false);
 
   auto symbols = j.find("symbols");
@@ -182,7 +227,10 @@ MachineData loadMachineData(const std::filesystem::path& file,
       r.Reward = reward->get<int32_t>();
       d.wheel.push_back(std::move(r));
     }
+    // A chest machine with sectors is refused below for the sectors themselves.
+    if (!d.wheel.empty() && d.bonusGame == BonusGame::Wheel) d.wheelColours = wheelColours(j, file);
   }
+  if (d.wheel.empty() && j.contains("wheelColours")) fail(file, "has \"wheelColours\" but no wheel sectors");
   validateMachineData(d, assetsRoot);
   return d;
 }
@@ -206,6 +254,16 @@ void validateMachineData(const MachineData& d, const std::filesystem::path& asse
     if (!pictureExists(assetsRoot, s.sprite))
       fail(file, "symbol \"" + s.name + "\" names the missing picture \"" + s.sprite + "\"");
   }
+  const auto ladder = static_cast<int>(PayData::betline.size());
+  if (d.startBet < 0 || d.startBet >= ladder)
+    fail(file, "\"startBet\" is " + std::to_string(d.startBet) + "; it must be a step of the bet ladder, 0 to " +
+                   std::to_string(ladder - 1));
+  if (d.lobby.place < 1) fail(file, "the lobby \"place\" must be 1 or more");
+  if (!pictureExists(assetsRoot, d.lobby.card))
+    fail(file, "the lobby card names the missing picture \"" + d.lobby.card + "\"");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assetsRoot / d.lobby.artFolder, ec))
+    fail(file, "the lobby's \"art\" names the missing folder \"" + d.lobby.artFolder + "\"");
   if (d.backgrounds.empty()) fail(file, "has no backgrounds");
   for (auto& b : d.backgrounds)
     if (!pictureExists(assetsRoot, b)) fail(file, "names the missing background \"" + b + "\"");

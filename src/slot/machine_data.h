@@ -10,6 +10,7 @@
 #include "features/chest_rules.h"
 #include "features/wheel_reward.h"
 #include "platform/json.h"
+#include "platform/math.h"
 #include "slot/pay_data.h"
 
 namespace game {
@@ -52,13 +53,27 @@ struct ChestData {
   ChestRules rules;
 };
 
+// Where a machine sits in the lobby and how its card looks there.
+struct LobbyData {
+  int place = 0;          // 1 is the leftmost card; the places run 1 to the number of machines
+  std::string card;       // the framed card picture, 300 x 400 with an empty name plate
+  std::string artFolder;  // the machine's pictures, which the lobby preloads
+};
+
+// The faces of the reward wheel: two that alternate under the small prizes, one under the
+// middle prizes and one under the largest, where the yellow label must stand out.
+struct WheelColours {
+  platform::Color small1, small2, middle, large;
+};
+
 // One machine as its designer describes it in assets/machines/<scene>.json.
 struct MachineData {
   std::filesystem::path file;
-  std::string scene;   // "Game", "Game2", "Game3"
+  std::string scene;   // "Game", "Game2", ...; the file is named after it
   std::string gameID;  // names the machine's jackpot pool and leaderboard on the server
   std::string title;   // shown to the player
-  int startBet = 0;
+  LobbyData lobby;
+  int startBet = 0;  // the starting index into the bet ladder
   bool isAuto = false;
   std::vector<SymbolData> symbols;
   std::vector<RuleData> rules;
@@ -67,6 +82,7 @@ struct MachineData {
   std::map<std::string, std::vector<std::string>> sounds;  // role -> clip names
   BonusGame bonusGame = BonusGame::Wheel;
   std::vector<WheelReward> wheel;  // the reward wheel's sectors in wheel order
+  WheelColours wheelColours;       // read with the sectors
   std::optional<ChestData> chest;  // the chest game, on a machine that has one
   platform::Json raw;  // the whole file, for the feature sections read elsewhere
 };

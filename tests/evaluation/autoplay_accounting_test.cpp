@@ -73,6 +73,6 @@ TEST_P(AutoPlay, EveryCoinOfAHundredSpinsIsAccountedFor) {
               l.lines, l.scatters);
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, AutoPlay, ::testing::Values("Game", "Game2", "Game3"));
+INSTANTIATE_TEST_SUITE_P(Machines, AutoPlay, ::testing::Values("Game", "Game2", "Game3", "Game4"));
 
 }  // namespace

@@ -39,9 +39,9 @@ class Lobby : public testing_support::EngineFixture {
   }
 };
 
-TEST_F(Lobby, TheLobbyAndTheThreeMachinesAreRegistered) {
+TEST_F(Lobby, TheLobbyAndEveryMachineAreRegistered) {
   EXPECT_EQ(engine->scenes().sceneNames(),
-            (std::vector<std::string>{"Game", "Game2", "Game3", "Lobby"}));
+            (std::vector<std::string>{"Game", "Game2", "Game3", "Game4", "Lobby"}));
 }
 
 struct Card {
@@ -54,6 +54,7 @@ constexpr Card kCards[] = {
     {"Machine1Button", "Pharaoh's Gold", "card_game2", "Game2"},
     {"Machine2Button", "Ocean Riches", "card_game3", "Game3"},
     {"Machine3Button", "Fruit Fiesta", "card_game", "Game"},
+    {"Machine4Button", "LUCKY DRAGON", "lobby_card", "Game4"},
 };
 
 TEST_F(Lobby, EachCardShowsItsMachinesArtAndName) {
@@ -121,22 +122,23 @@ class LobbyList : public Lobby {
 
 TEST_F(LobbyList, TheCardsSitInTheListInOrderWithTheMiddleOneChosen) {
   EXPECT_EQ(list->styleList, game::SnapScroll::StyleList::Horizontal);
-  ASSERT_EQ(list->lstObj.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(list->lstObj[i]->name(), kCards[i].button);
+  ASSERT_EQ(list->lstObj.size(), std::size(kCards));
+  for (size_t i = 0; i < std::size(kCards); ++i) EXPECT_EQ(list->lstObj[i]->name(), kCards[i].button);
   advance(1);
-  EXPECT_EQ(list->Selected, 1);
-  EXPECT_NEAR(centreX("Machine2Button"), 640, 0.5f);
-  EXPECT_GT(node("Machine2Button").localScale().x, 1.0f);
+  // Of four cards, the third (index 4 / 2) is in the middle.
+  EXPECT_EQ(list->Selected, 2);
+  EXPECT_NEAR(centreX("Machine3Button"), 640, 0.5f);
+  EXPECT_GT(node("Machine3Button").localScale().x, 1.0f);
   // The neighbours rest smaller on either side, whole on the screen.
-  for (const char* side : {"Machine1Button", "Machine3Button"}) {
+  for (const char* side : {"Machine2Button", "Machine4Button"}) {
     SCOPED_TRACE(side);
     EXPECT_LT(node(side).localScale().x, 0.85f);
     const platform::Rect r = platform::ui::spaceOf(node(side)).bounds();
     EXPECT_GE(r.x, 0);
     EXPECT_LE(r.x + r.w, 1280);
   }
-  EXPECT_LT(centreX("Machine1Button"), centreX("Machine2Button"));
-  EXPECT_LT(centreX("Machine2Button"), centreX("Machine3Button"));
+  for (size_t i = 1; i < std::size(kCards); ++i)
+    EXPECT_LT(centreX(kCards[i - 1].button), centreX(kCards[i].button)) << kCards[i].button;
 }
 
 TEST_F(LobbyList, ArrowKeysMoveTheChoiceOneCardAtATimeAndStopAtTheEnds) {
@@ -145,8 +147,9 @@ TEST_F(LobbyList, ArrowKeysMoveTheChoiceOneCardAtATimeAndStopAtTheEnds) {
     int selected;
     const char* centred;
   };
-  const Step steps[] = {{platform::Key::Right, 2, "Machine3Button"},
-                        {platform::Key::Right, 2, "Machine3Button"},
+  const Step steps[] = {{platform::Key::Right, 3, "Machine4Button"},
+                        {platform::Key::Right, 3, "Machine4Button"},
+                        {platform::Key::Left, 2, "Machine3Button"},
                         {platform::Key::Left, 1, "Machine2Button"},
                         {platform::Key::Left, 0, "Machine1Button"},
                         {platform::Key::Left, 0, "Machine1Button"}};
@@ -167,7 +170,7 @@ TEST_F(LobbyList, OneNotchOfTheWheelMovesOneCard) {
     float steps;
     int selected;
   };
-  for (const Notch n : {Notch{-1, 2}, Notch{2, 0}, Notch{1, 0}}) {
+  for (const Notch n : {Notch{-1, 3}, Notch{-1, 3}, Notch{3, 0}, Notch{1, 0}}) {
     SCOPED_TRACE(n.steps);
     platform::InputEvent e;
     e.kind = platform::InputEvent::Kind::Wheel;
@@ -189,17 +192,17 @@ TEST_F(LobbyList, DraggingTheRowChoosesACardWithoutOpeningIt) {
   EXPECT_EQ(scene().name(), "Lobby");
   EXPECT_FALSE(engine->scenes().loadPending());
   EXPECT_EQ(services().sound.takePlayed(), std::vector<std::string>{});
-  EXPECT_EQ(list->Selected, 2);
-  EXPECT_NEAR(centreX("Machine3Button"), 640, 0.5f);
+  EXPECT_EQ(list->Selected, 3);
+  EXPECT_NEAR(centreX("Machine4Button"), 640, 0.5f);
 }
 
 TEST_F(LobbyList, TappingASideCardOpensItsMachine) {
   advance(1);
-  const float x = centreX("Machine1Button");
+  const float x = centreX("Machine2Button");
   pointer(platform::InputEvent::Kind::PointerDown, {x, kListY});
   pointer(platform::InputEvent::Kind::PointerUp, {x, kListY});
   frame();
-  EXPECT_EQ(scene().name(), "Game2");
+  EXPECT_EQ(scene().name(), "Game3");
 }
 
 TEST_F(Lobby, EveryPictureIsFound) {
@@ -210,7 +213,7 @@ TEST_F(Lobby, PreloadsTheInterfaceAndEveryMachinesArt) {
   auto* preload = scene().root().getInChildren<game::LoadResources>();
   ASSERT_NE(preload, nullptr);
   const std::vector<std::string> expected{"art/ui", "art/machines/Game2", "art/machines/Game3",
-                                          "art/machines/Game"};
+                                          "art/machines/Game", "art/machines/Game4"};
   EXPECT_EQ(preload->resourcePath, expected);
   for (const auto& loaded : preload->loaded()) {
     SCOPED_TRACE(loaded.path);

@@ -12,6 +12,7 @@
 #include "slot/machine_data.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
+#include "scene_checks.h"
 #include "support/screen_rows.h"
 #include "support/slot_fixture.h"
 
@@ -50,10 +51,10 @@ class PayTablePanel : public testing_support::SlotFixture {
   }
 };
 
-const char* const kMachines[] = {"Game", "Game2", "Game3"};
+const std::vector<std::string> kMachines = scenes_test::machineScenes();
 
 TEST_F(PayTablePanel, EveryMachineShowsItsOwnFeaturesPaysAndRules) {
-  for (const char* machine : kMachines) {
+  for (const std::string& machine : kMachines) {
     SCOPED_TRACE(machine);
     open(machine);
     const game::MachineData d = data(machine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
+#include "slot/machine_list.h"
 
 namespace scenes_test {
 
@@ -26,6 +28,14 @@ inline std::vector<std::string> missingPictures(const platform::Scene& scene) {
 inline std::string pictureStem(const platform::Node& n) {
   const auto* image = n.get<platform::ui::UiImage>();
   return image && image->picture ? image->picture->source.stem().string() : "";
+}
+
+// The scenes of the shipped machines, by name, from their data files.
+inline std::vector<std::string> machineScenes() {
+  std::vector<std::string> out;
+  for (const game::MachineData& m : game::loadMachineList(SLOTS_SOURCE_DIR "/assets")) out.push_back(m.scene);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace scenes_test

@@ -18,10 +18,10 @@ class SlotScene : public testing_support::SlotFixture {
   void SetUp() override {}  // each test opens the machine it needs
 };
 
-const char* const kMachines[] = {"Game", "Game2", "Game3"};
+const std::vector<std::string> kMachines = scenes_test::machineScenes();
 
 TEST_F(SlotScene, EveryMachineHasItsControlsArtAndReels) {
-  for (const char* name : kMachines) {
+  for (const std::string& name : kMachines) {
     SCOPED_TRACE(name);
     open(name);
     for (const char* node : {"SpinButton", "AutoSpinButton", "LinePlus", "LineMinus", "BetPlus",

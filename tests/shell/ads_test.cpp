@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "shell/ads/interstitial_ad.h"
 #include "shell/ads/interstitial_panel.h"
 #include "scenes/scene_checks.h"
+#include "slot/machine_list.h"
 #include "slot/slot_machine.h"
 #include "support/engine_fixture.h"
 
@@ -181,6 +183,14 @@ class HouseAds : public testing_support::EngineFixture {
     frame();
   }
 
+  // Every machine's scene and the stem of its lobby card's picture, from the data files.
+  static std::map<std::string, std::string> cardOfMachine() {
+    std::map<std::string, std::string> out;
+    for (const game::MachineData& m : game::loadMachineList(SLOTS_SOURCE_DIR "/assets"))
+      out[m.scene] = std::filesystem::path(m.lobby.card).filename().string();
+    return out;
+  }
+
   platform::Node* find(const std::string& name) { return scene().root().findDescendant(name); }
   bool shown(const std::string& name) {
     platform::Node* n = find(name);
@@ -219,9 +229,8 @@ class HouseAds : public testing_support::EngineFixture {
 };
 
 TEST_F(HouseAds, TheLobbyBannerSitsAtTheBottomCentreAndOpensTheMachineItShows) {
-  const std::vector<std::string> cards{"card_game", "card_game2", "card_game3"};
-  const std::vector<std::string> scenes{"Game", "Game2", "Game3"};
-  for (int visit = 0; visit < 3; ++visit) {
+  const auto cards = cardOfMachine();
+  for (size_t visit = 0; visit < cards.size(); ++visit) {
     SCOPED_TRACE(visit);
     open("Lobby");
     platform::Node* banner = find("BannerButton");
@@ -233,13 +242,11 @@ TEST_F(HouseAds, TheLobbyBannerSitsAtTheBottomCentreAndOpensTheMachineItShows) {
     EXPECT_NEAR(r.w, 728, 0.5);
     // The card it shows names the machine that a click opens.
     const std::string art = scenes_test::pictureStem(*find("BannerButton")->find("Card"));
-    const size_t machine = static_cast<size_t>(std::find(cards.begin(), cards.end(), art) - cards.begin());
-    ASSERT_LT(machine, cards.size()) << art;
     services().sound.takePlayed();
     ASSERT_TRUE(ui.clickByName(scene(), "BannerButton"));
     EXPECT_EQ(services().sound.takePlayed(), std::vector<std::string>{"button_click"});
     frame();
-    EXPECT_EQ(scene().name(), scenes[machine]);
+    EXPECT_EQ(cards.at(scene().name()), art);
   }
 }
 
@@ -267,13 +274,15 @@ TEST_F(HouseAds, AnOpenLobbyPanelCoversTheBannerSoATapOnItStaysInTheLobby) {
 }
 
 TEST_F(HouseAds, TheBannerTakesTurnsAmongTheMachines) {
-  std::vector<std::string> seen;
-  for (int visit = 0; visit < 3; ++visit) {
+  std::vector<std::string> seen, every;
+  for (const auto& [machine, card] : cardOfMachine()) {
+    every.push_back(card);
     open("Lobby");
     seen.push_back(scenes_test::pictureStem(*find("BannerButton")->find("Card")));
   }
   std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(seen, (std::vector<std::string>{"card_game", "card_game2", "card_game3"}));
+  std::sort(every.begin(), every.end());
+  EXPECT_EQ(seen, every);
 }
 
 TEST_F(HouseAds, TheLobbyGreetsThePlayerWithoutAnInterstitial) {
@@ -283,16 +292,15 @@ TEST_F(HouseAds, TheLobbyGreetsThePlayerWithoutAnInterstitial) {
 }
 
 TEST_F(HouseAds, EachMachineShowsOneInterstitialOfAnotherMachineHoweverLongItRuns) {
-  for (const char* machine : {"Game", "Game2", "Game3"}) {
+  const auto cardOf = cardOfMachine();
+  for (const auto& [machine, card] : cardOf) {
     SCOPED_TRACE(machine);
     ASSERT_TRUE(engine->scenes().loadNow(machine));
     EXPECT_EQ(opened(1), 1);
     ASSERT_NE(panel(), nullptr);
-    const std::map<std::string, std::string> cardOf{
-        {"Game", "card_game"}, {"Game2", "card_game2"}, {"Game3", "card_game3"}};
     const std::string art = scenes_test::pictureStem(*find("InterstitialPanel")->findDescendant("Card"));
-    EXPECT_NE(art, cardOf.at(machine));
-    EXPECT_TRUE(art.starts_with("card_game")) << art;
+    EXPECT_NE(art, card);
+    EXPECT_TRUE(std::any_of(cardOf.begin(), cardOf.end(), [&](const auto& c) { return c.second == art; })) << art;
     advance(InterstitialPanel::kCloseDelay);
     ASSERT_TRUE(ui.clickByName(scene(), "InterstitialCloseButton"));
     frame();
@@ -333,8 +341,8 @@ TEST_F(HouseAds, TheInterstitialsPlayButtonOpensTheMachineItShows) {
   const std::string art = scenes_test::pictureStem(*find("InterstitialPanel")->findDescendant("Card"));
   ASSERT_TRUE(ui.clickByName(scene(), "InterstitialPlayButton"));
   frame();
-  EXPECT_EQ(art, scene().name() == "Game2" ? "card_game2" : "card_game3");
   EXPECT_NE(scene().name(), "Game");
+  EXPECT_EQ(art, cardOfMachine().at(scene().name()));
 }
 
 TEST_F(HouseAds, ASceneChangeClosesTheInterstitialAndTheNextMachineHasItsOwn) {
@@ -398,7 +406,7 @@ TEST_F(HouseAds, WithNoAdsThereIsNoBannerNoSwitchAndNoInterstitial) {
   open("Lobby");
   EXPECT_EQ(find("BannerButton"), nullptr);
   EXPECT_EQ(find("PromotionsToggle"), nullptr);
-  for (const char* machine : {"Game", "Game2", "Game3"}) {
+  for (const auto& [machine, card] : cardOfMachine()) {
     ASSERT_TRUE(engine->scenes().loadNow(machine));
     EXPECT_EQ(opened(30), 0);
   }
@@ -409,7 +417,7 @@ TEST_F(HouseAds, WithPromotionsOffThereIsNoBannerAndNoInterstitial) {
   open("Lobby");
   EXPECT_FALSE(shown("BannerButton"));
   EXPECT_FALSE(ui.clickByName(scene(), "BannerButton"));
-  for (const char* machine : {"Game", "Game2", "Game3"}) {
+  for (const auto& [machine, card] : cardOfMachine()) {
     ASSERT_TRUE(engine->scenes().loadNow(machine));
     EXPECT_EQ(opened(30), 0);
   }

@@ -35,6 +35,7 @@
 #include "platform/number_text.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
+#include "slot/machine_list.h"
 #include "slot/slot_machine.h"
 #include "support/coin_ledger.h"
 #include "support/temp_dir.h"
@@ -183,17 +184,23 @@ class ScriptWriter {
 // ---- the player ----
 
 struct Card {
-  const char* button;
-  const char* machine;
+  std::string button;
+  std::string machine;
 };
-// The lobby's cards and the machines they open.
-constexpr std::array<Card, 3> kCards{{{"Machine1Button", "Game2"},
-                                      {"Machine2Button", "Game3"},
-                                      {"Machine3Button", "Game"}}};
+// The lobby's cards and the machines they open, as the machines' data files place them.
+const std::vector<Card>& cards() {
+  static const std::vector<Card> all = [] {
+    std::vector<Card> out;
+    for (const game::MachineData& m : game::loadMachineList(SLOTS_SOURCE_DIR "/assets"))
+      out.push_back({"Machine" + std::to_string(m.lobby.place) + "Button", m.scene});
+    return out;
+  }();
+  return all;
+}
 
 const char* machineOfCard(std::string_view button) {
-  for (const Card& c : kCards)
-    if (button == c.button) return c.machine;
+  for (const Card& c : cards())
+    if (button == c.button) return c.machine.c_str();
   return nullptr;
 }
 
@@ -365,8 +372,8 @@ class Session {
   }
 
   static const char* cardOf(const std::string& machine) {
-    for (const Card& c : kCards)
-      if (machine == c.machine) return c.button;
+    for (const Card& c : cards())
+      if (machine == c.machine) return c.button.c_str();
     throw std::invalid_argument("no lobby card opens " + machine);
   }
 
@@ -785,6 +792,16 @@ SessionResult playSession(const SessionPlan& plan) {
   armCrashNote();
   Session session(plan);
   return session.run();
+}
+
+const std::vector<std::string>& machines() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> out;
+    for (const Card& c : cards()) out.push_back(c.machine);
+    std::sort(out.begin(), out.end());
+    return out;
+  }();
+  return all;
 }
 
 }  // namespace soak

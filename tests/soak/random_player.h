@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/json.h"
 
@@ -11,7 +12,7 @@ namespace soak {
 // One session of random play: a fresh player, offline, on the virtual clock, starting in the
 // lobby and opening `machine` first.
 struct SessionPlan {
-  std::string machine;  // "Game", "Game2" or "Game3"
+  std::string machine;  // a machine's scene: "Game", "Game2", ...
   uint64_t seed = 0;    // seeds the game's random engine and the player's choices
   int presses = 400;    // commands issued, waits included
   bool mayQuit = true;  // Escape in the lobby may end the session early
@@ -36,6 +37,9 @@ struct SessionResult {
 // only when asked; the balance is finite, never negative and stored; the spin count agrees
 // with the spins evaluated; every coin is accounted for. Stops at the first failed check.
 SessionResult playSession(const SessionPlan& plan);
+
+// The machines the soak plays, every one the data files put in the lobby, by scene name.
+const std::vector<std::string>& machines();
 
 // The command line that replays a recorded session in the program.
 std::string replayCommand(uint64_t seed, const std::filesystem::path& script);

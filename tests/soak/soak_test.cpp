@@ -16,11 +16,9 @@
 
 namespace {
 
-constexpr const char* kMachines[] = {"Game", "Game2", "Game3"};
-
 // How much to play: SOAK_SESSIONS sessions per machine of SOAK_PRESSES commands each, with
-// seeds from SOAK_SEED on. The defaults keep the three machines together near a minute of a
-// normal build's time; raise them to play longer.
+// seeds from SOAK_SEED on. The defaults keep each machine near twenty seconds of a normal
+// build's time; raise them to play longer.
 struct Size {
   int sessions = 40;
   int presses = 1000;
@@ -51,7 +49,8 @@ class Soak : public ::testing::TestWithParam<int> {};
 // every machine and back, each session from a fresh player, every check after every frame.
 TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
   const Size size = sizeFromEnvironment();
-  const char* machine = kMachines[GetParam()];
+  const std::string& machine = soak::machines()[static_cast<size_t>(GetParam())];
+  const auto machineCount = static_cast<uint64_t>(soak::machines().size());
   const std::filesystem::path dir = outputDir();
   std::filesystem::create_directories(dir);
   const auto began = std::chrono::steady_clock::now();
@@ -60,10 +59,11 @@ TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
   for (int i = 0; i < size.sessions; ++i) {
     soak::SessionPlan plan;
     plan.machine = machine;
-    plan.seed = size.firstSeed + 3 * static_cast<uint64_t>(i) + static_cast<uint64_t>(GetParam());
+    plan.seed = size.firstSeed + machineCount * static_cast<uint64_t>(i) + static_cast<uint64_t>(GetParam());
     plan.presses = size.presses;
-    plan.script = dir / (std::string(machine) + "-seed" + std::to_string(plan.seed) + ".script");
-    std::printf("soak: %s session %d, seed %llu\n", machine, i + 1, static_cast<unsigned long long>(plan.seed));
+    plan.script = dir / (machine + "-seed" + std::to_string(plan.seed) + ".script");
+    std::printf("soak: %s session %d, seed %llu\n", machine.c_str(), i + 1,
+                static_cast<unsigned long long>(plan.seed));
     std::fflush(stdout);
     const soak::SessionResult r = soak::playSession(plan);
     total.presses += r.presses;
@@ -91,28 +91,31 @@ TEST_P(Soak, RandomPlayKeepsTheGameRunningAndEveryCoinAccountedFor) {
   std::printf("soak: %s: %d sessions (%d failed, %d quit in the lobby), %d presses, %d frames (%.0f s of "
               "play), %d spins, %d evaluated, %d free, %d wheel turns, %d top-ups, %d scene visits, "
               "%d rankings opened, %d texts typed, %d pictures picked, in %.1f s\n",
-              machine, size.sessions, failed, quits, total.presses, total.frames,
+              machine.c_str(), size.sessions, failed, quits, total.presses, total.frames,
               total.frames / 60.0, total.spins, total.evaluations, total.freeSpins, total.wheelTurns,
               total.offers, total.visits, total.rankings, total.typed, total.picks, seconds);
   std::error_code ec;
   std::filesystem::remove(dir, ec);  // only when empty: failed sessions keep their scripts
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, Soak, ::testing::Range(0, 3),
-                         [](const ::testing::TestParamInfo<int>& p) { return kMachines[p.param]; });
+// One soak per machine, named after its scene.
+INSTANTIATE_TEST_SUITE_P(Machines, Soak, ::testing::Range(0, static_cast<int>(soak::machines().size())),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return soak::machines()[static_cast<size_t>(p.param)];
+                         });
 
 // A session's script is the session: the program, given the same seed, plays it to the same
 // game, so a failing seed can be replayed outside the test.
 TEST(SoakScript, ReplaysInTheProgramToTheSameGame) {
   TempDir dir;
-  for (const char* machine : kMachines) {
+  for (const std::string& machine : soak::machines()) {
     SCOPED_TRACE(machine);
     soak::SessionPlan plan;
     plan.machine = machine;
     plan.seed = 4242;
     plan.presses = 250;
     plan.mayQuit = false;  // the program prints nothing after a quit
-    plan.script = dir.path() / (std::string(machine) + ".script");
+    plan.script = dir.path() / (machine + ".script");
     plan.keepPictures = true;  // the replay below picks them again
     const soak::SessionResult played = soak::playSession(plan);
     // A session whose check failed stops there, and so does its script: it replays all the

@@ -1,18 +1,13 @@
 #include "shell/ads/promotions.h"
 
-#include "scenes/machines.h"
-#include "slot/machine_data.h"
+#include "slot/machine_list.h"
 
 namespace game {
 
 void PromotionDesk::load(const std::filesystem::path& assetsDir) {
   if (loaded_) return;
   loaded_ = true;
-  for (const MachineInfo& m : kMachines) {
-    const std::string scene(m.scene);
-    const MachineData data = loadMachineData(assetsDir / "machines" / (scene + ".json"), assetsDir);
-    promotions_.push_back({scene, std::string(m.card), data.title});
-  }
+  for (const MachineData& m : loadMachineList(assetsDir)) promotions_.push_back({m.scene, m.lobby.card, m.title});
 }
 
 const Promotion* PromotionDesk::next(std::string_view currentScene) {
