@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/fake_transport.h"
 #include "platform/image.h"
 #include "platform/null_sound.h"
 #include "platform/node.h"
+#include "platform/random.h"
 #include "platform/settings_store.h"
 #include "support/engine_fixture.h"
 
@@ -97,6 +99,24 @@ TEST_F(EngineTest, ServicesCarryTheServerBaseAndAnEmptyOneWhenOffline) {
   EXPECT_EQ(services().serverBase, kTestServerBase);
   useServerBase("");
   EXPECT_EQ(services().serverBase, "");
+}
+
+TEST_F(EngineTest, ASeedGivesTheOutcomeDrawsItsOwnStreamAndTheCosmeticOnesAnother) {
+  engine->seed(42);
+  platform::Random same(42);
+  std::vector<int> outcome, expected, cosmetic;
+  for (int i = 0; i < 32; ++i) {
+    // Cosmetic draws in between leave the outcome stream as a lone engine of the seed has it.
+    cosmetic.push_back(services().cosmeticRandom.range(0, 1000000));
+    outcome.push_back(services().random.range(0, 1000000));
+    expected.push_back(same.range(0, 1000000));
+  }
+  EXPECT_EQ(outcome, expected);
+  EXPECT_NE(cosmetic, expected);
+  // Seeding again starts both streams over.
+  engine->seed(42);
+  EXPECT_EQ(services().random.range(0, 1000000), expected[0]);
+  EXPECT_EQ(services().cosmeticRandom.range(0, 1000000), cosmetic[0]);
 }
 
 TEST_F(EngineTest, AnAnswerThatArrivesAsTheGameClosesStillReachesTheSettings) {
