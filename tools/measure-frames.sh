@@ -4,9 +4,11 @@
 # its peak memory, and the launch time to the first frame on the window, warm (the median of
 # several launches after a first one that fills the caches).
 #
-#   tools/measure-frames.sh [-s SECONDS] [-n LAUNCHES] [-p PHASES] [-o OUTDIR] SLOTS_BINARY
+#   tools/measure-frames.sh [-s SECONDS] [-n LAUNCHES] [-p PHASES] [-r SEED] [-o OUTDIR] SLOTS_BINARY
 #
-# PHASES is a comma list of lobby, machine, spin (all by default). It needs xvfb-run,
+# PHASES is a comma list of lobby, machine, spin (all by default). SEED fixes the game's
+# outcomes, so that auto play runs the same spins every time (a reward wheel waits for its
+# player and stops it; the spins column shows how many it played). It needs xvfb-run,
 # xdotool and a C compiler (tools/debian-packages.txt lists them) and restarts itself under
 # xvfb-run when no display is set. When the game knows --stats, each phase runs with it and
 # its figures are kept in OUTDIR/PHASE.stats; the table goes to standard output.
@@ -16,23 +18,25 @@ seconds=60
 launches=6
 phases=lobby,machine,spin
 outdir=""
-while getopts "s:n:p:o:" opt; do
+seed=()
+while getopts "s:n:p:r:o:" opt; do
   case $opt in
     s) seconds=$OPTARG ;;
     n) launches=$OPTARG ;;
     p) phases=$OPTARG ;;
+    r) seed=(--seed "$OPTARG") ;;
     o) outdir=$OPTARG ;;
-    *) sed -n '7,8p' "$0" >&2; exit 2 ;;
+    *) sed -n '7p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '7,8p' "$0" >&2; exit 2; }
+[ $# -eq 1 ] || { sed -n '7p' "$0" >&2; exit 2; }
 slots=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" -s "$seconds" -n "$launches" -p "$phases" \
-    ${outdir:+-o "$outdir"} "$slots"
+    ${seed[1]:+-r "${seed[1]}"} ${outdir:+-o "$outdir"} "$slots"
 fi
 
 work=$(mktemp -d)
@@ -91,7 +95,7 @@ printf "%-8s %8s %10s %14s %6s\n" phase "cpu %" "peak MB" "first frame ms" spins
 IFS=, read -r -a wanted <<<"$phases"
 for phase in "${wanted[@]}"; do
   data=$(fresh_data)
-  args=(--offline --no-ads --data-dir "$data" "${stats[@]}")
+  args=(--offline --no-ads --data-dir "$data" "${seed[@]}" "${stats[@]}")
   case $phase in
     lobby) ;;
     machine | spin) args+=(--scene Game) ;;
