@@ -17,7 +17,7 @@
 namespace {
 
 // How much to play: SOAK_SESSIONS sessions per machine of SOAK_PRESSES commands each, with
-// seeds from SOAK_SEED on. The defaults keep each machine near twenty seconds of a normal
+// seeds from SOAK_SEED on. The defaults play each machine for a minute or two of a normal
 // build's time; raise them to play longer.
 struct Size {
   int sessions = 40;
