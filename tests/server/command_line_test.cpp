@@ -19,7 +19,7 @@ TEST(ServerCommandLine, DefaultsServeTheShippedMachinesFromTheDataFolder) {
   EXPECT_EQ(p.options.host, "127.0.0.1");
   EXPECT_EQ(p.options.port, 8080);
   EXPECT_EQ(p.options.storeUrl, "sqlite:/data/slots/server.sqlite");
-  EXPECT_EQ(p.options.config.games, (std::vector<std::string>{"FruitFiesta", "OceanRiches", "PharaohsGold"}));
+  EXPECT_EQ(p.options.config.games, (std::vector<std::string>{"FruitFiesta", "LuckyDragon", "OceanRiches", "PharaohsGold"}));
   EXPECT_EQ(p.options.config.jackpotSeed, 10'000'000);
   // A tenth of nine lines at the top bet, as the game works it out.
   EXPECT_EQ(p.options.config.maxContribution, 90'000'001);
