@@ -18,8 +18,8 @@ TEST(PayTableRun, EveryMachinesPayTableIsPagedThroughByTheDriver) {
   struct Machine {
     std::string scene, richest, scatter;  // rows by their number in the data file's list
   };
-  const Machine machines[] = {{"Game", "PayRow13", "PayRow9"}, {"Game2", "PayRow12", "PayRow8"},
-                              {"Game3", "PayRow12", "PayRow8"}};
+  const Machine machines[] = {{"Game", "PayRow2", "PayRow9"}, {"Game2", "PayRow2", "PayRow8"},
+                              {"Game3", "PayRow2", "PayRow8"}};
   for (const Machine& mc : machines) {
     const std::string& machine = mc.scene;
     SCOPED_TRACE(machine);
@@ -52,7 +52,7 @@ TEST(PayTableRun, EveryMachinesPayTableIsPagedThroughByTheDriver) {
       // The machine's own controls are out of reach while the pages show.
       EXPECT_FALSE(dumps[i]["buttons"].contains("Canvas/MainGame/BottomBar/SpinButton")) << i;
     }
-    // The pays page lists the richest symbol, last in every machine's list, and no scatter.
+    // The pays page lists the richest symbol, second in every machine's list, and no scatter.
     const platform::Json& paysShown = dumps[2]["labels"];
     const std::string rows = body + "PayPaysPage/Rows/";
     EXPECT_EQ(paysShown[rows + mc.richest + "/Values"], "50\n200\n2000\n");

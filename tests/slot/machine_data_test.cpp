@@ -62,13 +62,17 @@ TEST(MachineData, TheLobbyPlaceCardStartingBetAndWheelColoursAreRead) {
 
 // The outer reels never draw the last symbol, so it must not be one whose five of a kind the
 // pay table advertises as the top prize: Lucky Dragon puts its lowest payer there.
-TEST(MachineData, LuckyDragonsLastSymbolIsALowPayer) {
-  const auto d = loadMachineData(kAssets + "/machines/Game4.json", kAssets);
-  int lowest = std::numeric_limits<int>::max();
-  for (const auto& s : d.symbols)
-    if (s.style == TyleStyle::Normal) lowest = std::min(lowest, s.pays[4]);
-  EXPECT_EQ(d.symbols.back().name, "coin");
-  EXPECT_EQ(d.symbols.back().pays[4], lowest);
+// The outer reels never draw the last symbol of the list, so only a low payer may stand there:
+// a top payer last would almost never pay its five of a kind while the pay table shows it.
+TEST(MachineData, EveryMachinesLastSymbolIsItsLowestPayer) {
+  for (const game::MachineData& d : game::loadMachineList(kAssets)) {
+    SCOPED_TRACE(d.scene);
+    int lowest = std::numeric_limits<int>::max();
+    for (const auto& s : d.symbols)
+      if (s.style == TyleStyle::Normal) lowest = std::min(lowest, s.pays[4]);
+    ASSERT_EQ(d.symbols.back().style, TyleStyle::Normal);
+    EXPECT_EQ(d.symbols.back().pays[4], lowest) << d.symbols.back().name;
+  }
 }
 
 // Each case breaks one thing in an otherwise valid file and names what the message must say.
