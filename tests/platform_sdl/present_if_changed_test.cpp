@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/resources.h"
 #include "platform/sdl/sdl_app.h"
 #include "render_support.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -80,6 +84,40 @@ TEST_F(PresentIfChanged, APictureOffTheCanvasDoesNotMakeAFrame) {
   list = withSolidAt(-50);
   EXPECT_TRUE(app_->presentIfChanged(list));
   EXPECT_TRUE(near(at(*app_, 10, 350), kGreen)) << str(at(*app_, 10, 350));
+}
+
+TEST_F(PresentIfChanged, AnUnchangedFrameIsDrawnAgainUntilItsPicturesAreSharp) {
+  // A picture drawn at a size new to it shows a stand-in texture until the size has held for
+  // a few frames; skipping those frames would leave the stand-in on screen for good.
+  TempDir dir;
+  auto svg = std::make_shared<Picture>();
+  svg->name = "disc";
+  svg->source = dir.write("disc.svg",
+                          R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                          R"(<circle cx="8" cy="8" r="8" fill="#ff0000"/></svg>)");
+  svg->width = svg->height = 16;
+  auto frame = [&](float size) {
+    DrawList list;
+    DrawCommand& c = list.add(DrawCommand::Kind::Picture);
+    c.picture = svg;
+    c.rect = {100, 100, size, size};
+    return list;
+  };
+  // A tween passes through sizes, then rests at one.
+  for (float size : {180.f, 190.f, 199.f, 200.f}) {
+    DrawList list = frame(size);
+    app_->presentIfChanged(list);
+  }
+  int drawn = 0;
+  for (int repeat = 0; repeat < 10; ++repeat) {
+    DrawList list = frame(200);
+    if (app_->presentIfChanged(list)) ++drawn;
+  }
+  EXPECT_GE(drawn, 1) << "the resting size first showed a stand-in";
+  EXPECT_LE(drawn, 4) << "once sharp, the frame is skipped";
+  EXPECT_FALSE(renderer().wouldRedrawSharper());
+  DrawList list = frame(200);
+  EXPECT_FALSE(app_->presentIfChanged(list));
 }
 
 TEST_F(PresentIfChanged, AHeadlessAppSaysItDrawsOffScreenInSoftware) {

@@ -394,7 +394,9 @@ void SdlApp::present(const DrawList& list) {
 }
 
 bool SdlApp::presentIfChanged(DrawList& list) {
-  if (shownKnown_ && sameFrame(list, shown_, {0, 0, float(kCanvasWidth), float(kCanvasHeight)})) return false;
+  if (shownKnown_ && !renderer_->wouldRedrawSharper() &&
+      sameFrame(list, shown_, {0, 0, float(kCanvasWidth), float(kCanvasHeight)}))
+    return false;
   draw(list);
   std::swap(list, shown_);
   shownKnown_ = true;

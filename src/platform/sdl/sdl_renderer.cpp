@@ -118,6 +118,8 @@ struct SdlRenderer::Impl {
   Stats stats;
   uint64_t tick = 0;
   uint64_t frame = 0;  // lists drawn so far
+  // The last list drew a picture whose size has not held long enough for its exact texture.
+  bool standIn = false;
   StaticLayer layer;
   SDL_Texture* turnTexture = nullptr;  // what drawTurnedOnCpu writes
   int turnWidth = 0, turnHeight = 0;
@@ -255,6 +257,8 @@ struct SdlRenderer::Impl {
         if (SurfacePtr s = exactSurface(picture, *e, exactW, exactH)) {
           if (PictureTexture t = textureOf(r, *s)) return e->keep(exactW, exactH, true, t, tick);
         }
+      } else if (!nativeFits) {
+        standIn = true;
       }
     }
     if (!e->svg) return nativeTexture(picture, *e);
@@ -461,6 +465,7 @@ struct SdlRenderer::Impl {
 
   void drawList(const DrawList& list, int width, int height) {
     ++frame;
+    standIn = false;
     box = fitCanvas(width, height);
     if (!list.preload.empty()) preload(list.preload);
     size_t from = 0;
@@ -877,6 +882,8 @@ const TextMetrics& SdlRenderer::textMetrics() const { return impl_->metrics; }
 void SdlRenderer::setPictureImage(const Picture& picture, const Image& image) {
   impl_->setPictureImage(picture, image);
 }
+
+bool SdlRenderer::wouldRedrawSharper() const { return impl_->standIn; }
 
 const SdlRenderer::Stats& SdlRenderer::stats() const {
   impl_->stats.layerCompositions = impl_->layer.compositions();
