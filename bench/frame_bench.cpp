@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_time.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/sequence.h"
-#include "platform/tween.h"
+#include "platform/time/frame_time.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/time/sequence.h"
+#include "platform/time/tween.h"
 
 namespace {
 

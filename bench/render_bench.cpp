@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "features/wheel_controller.h"
-#include "platform/animator.h"
+#include "platform/scene/animator.h"
 #include "platform/engine.h"
-#include "platform/fake_transport.h"
-#include "platform/null_sound.h"
+#include "platform/net/fake_transport.h"
+#include "platform/media/null_sound.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_text_metrics.h"
 #include "platform/ui/button.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/draw_list_builder.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/engine.h"
-#include "platform/fake_transport.h"
-#include "platform/null_sound.h"
-#include "platform/settings_store.h"
+#include "platform/net/fake_transport.h"
+#include "platform/media/null_sound.h"
+#include "platform/storage/settings_store.h"
 #include "scenes/scenes.h"
 #include "slot/slot_machine.h"
 #include "slot/tile.h"

@@ -1,6 +1,6 @@
 #include "server/avatar_image.h"
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 namespace server {
 namespace {

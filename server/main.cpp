@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_dir.h"
+#include "platform/storage/data_dir.h"
 #include "server/command_line.h"
 #include "server/game_server.h"
 #include "server/open_store.h"

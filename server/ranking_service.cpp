@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/number_text.h"
+#include "platform/ui/number_text.h"
 #include "server/player_name.h"
 
 namespace server {

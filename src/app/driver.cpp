@@ -5,10 +5,10 @@
 #include <ostream>
 
 #include "app/dump.h"
-#include "platform/calendar.h"
-#include "platform/input.h"
+#include "platform/time/calendar.h"
+#include "platform/ui/input.h"
 #include "platform/random.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "slot/setting_keys.h"
 
 namespace app {

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "platform/dump_source.h"
-#include "platform/node.h"
+#include "platform/scene/dump_source.h"
+#include "platform/scene/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/toggle.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 
 #include "app/options.h"
 #include "platform/engine.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/ui_system.h"
 
 namespace server {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 #include "platform/engine.h"
-#include "platform/frame_stats.h"
+#include "platform/time/frame_stats.h"
 #include "platform/sdl/sdl_app.h"
 
 namespace app {

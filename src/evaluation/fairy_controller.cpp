@@ -4,9 +4,9 @@
 
 #include <any>
 
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/dump_source.h"
-#include "platform/sound.h"
-#include "platform/tween.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
+#include "platform/media/sound.h"
+#include "platform/time/tween.h"
 
 namespace platform {
 class Animator;

@@ -1,7 +1,7 @@
 // What special symbols start: the scatter pay and award, the booster, the bonus game (the
 // reward wheel or the chests), the big win and the jackpot.
 #include "evaluation/window_rules.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 #include "slot/tile.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "evaluation/window_rules.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/button.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"

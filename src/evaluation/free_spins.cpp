@@ -1,6 +1,6 @@
 // The free-spin counter and its panel; the end of a series forgets its mystery symbol.
-#include "platform/animator.h"
-#include "platform/node.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 #include "slot/slot_machine.h"
 

@@ -1,6 +1,6 @@
 #include "evaluation/highlight_line.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/line_renderer.h"
 
 namespace game {

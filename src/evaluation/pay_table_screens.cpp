@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"

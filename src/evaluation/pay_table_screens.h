@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/math.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "evaluation/payline_markers.h"
 
 #include "evaluation/highlight_line.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_image.h"
 #include "slot/slot_machine.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 class Node;

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "evaluation/highlight_line.h"
-#include "platform/node.h"
-#include "platform/number_text.h"
-#include "platform/scene.h"
-#include "platform/sound.h"
+#include "platform/scene/node.h"
+#include "platform/ui/number_text.h"
+#include "platform/scene/scene.h"
+#include "platform/media/sound.h"
 #include "platform/ui/label.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"

@@ -2,10 +2,10 @@
 // that hands the scene back to the machine.
 #include "features/bonus_controller.h"
 
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/number_text.h"
-#include "platform/scene.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/ui/number_text.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

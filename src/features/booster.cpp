@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/node.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 #include "slot/slot_machine.h"
 

@@ -1,6 +1,6 @@
 // The common way out of every feature panel back to the machine.
-#include "platform/animator.h"
-#include "platform/node.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 

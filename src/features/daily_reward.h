@@ -5,10 +5,10 @@
 
 #include "features/daily_reward_streak.h"
 #include "features/wheel_reward.h"
-#include "platform/component.h"
-#include "platform/draw_list.h"
-#include "platform/dump_source.h"
-#include "platform/sound.h"
+#include "platform/scene/component.h"
+#include "platform/ui/draw_list.h"
+#include "platform/scene/dump_source.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 class Animator;

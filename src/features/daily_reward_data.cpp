@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "features/daily_reward_streak.h"
 
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/calendar.h"
+#include "platform/time/calendar.h"
 
 namespace platform {
 class SettingsStore;

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/dump_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
 
 namespace platform {
 class Node;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/frame_time.h"
-#include "platform/node.h"
+#include "platform/time/frame_time.h"
+#include "platform/scene/node.h"
 #include "platform/services.h"
 
 namespace game {

@@ -6,9 +6,9 @@
 
 #include "features/fortune_wheel_config.h"
 #include "features/fortune_wheel_part.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "shell/text_fit.h"

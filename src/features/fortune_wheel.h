@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "features/fortune_wheel_lights.h"
-#include "platform/component.h"
-#include "platform/dump_source.h"
-#include "platform/sequence.h"
-#include "platform/sound.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
+#include "platform/time/sequence.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 class Node;

@@ -1,8 +1,8 @@
 #include "features/fortune_wheel_config.h"
 
 #include "features/fortune_wheel_part.h"
-#include "platform/node.h"
-#include "platform/number_text.h"
+#include "platform/scene/node.h"
+#include "platform/ui/number_text.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "features/fortune_wheel_curve.h"
-#include "platform/component.h"
-#include "platform/draw_list.h"
+#include "platform/scene/component.h"
+#include "platform/ui/draw_list.h"
 #include "platform/math.h"
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 class Node;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace game {
 

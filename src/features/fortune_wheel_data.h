@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "features/fortune_wheel_curve.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 #include "platform/math.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "platform/services.h"
 #include "platform/ui/ui_image.h"
 

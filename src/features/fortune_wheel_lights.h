@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/draw_list.h"
-#include "platform/node.h"
-#include "platform/sequence.h"
+#include "platform/scene/component.h"
+#include "platform/ui/draw_list.h"
+#include "platform/scene/node.h"
+#include "platform/time/sequence.h"
 
 namespace platform {
 class Random;

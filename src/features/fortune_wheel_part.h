@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/contacts.h"
+#include "platform/scene/component.h"
+#include "platform/device/contacts.h"
 
 namespace platform::ui {
 class Label;

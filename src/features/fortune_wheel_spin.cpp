@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "features/fortune_wheel_config.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/ui_image.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/resources.h"
+#include "platform/scene/component.h"
+#include "platform/media/resources.h"
 
 namespace platform::ui {
 class UiImage;

@@ -1,10 +1,10 @@
 // The mystery card of a free-spin award: an announcement, and for a new series a flicker
 // through the normal symbols that settles on the series' mystery symbol.
 #include "features/floating.h"
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/time/tween.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "slot/pay_table.h"

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/number_text.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/ui/number_text.h"
 #include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/tween.h"
+#include "platform/time/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "shell/text_fit.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "features/item_poker.h"
-#include "platform/component.h"
-#include "platform/dump_source.h"
-#include "platform/prefab.h"
-#include "platform/resources.h"
-#include "platform/sequence.h"
-#include "platform/sound.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
+#include "platform/scene/prefab.h"
+#include "platform/media/resources.h"
+#include "platform/time/sequence.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 class Node;

@@ -1,6 +1,6 @@
 // The risk button: when the double-up table may open, and opening it over the machine.
-#include "platform/animator.h"
-#include "platform/node.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "features/wheel_reward.h"
-#include "platform/component.h"
-#include "platform/dump_source.h"
-#include "platform/sequence.h"
-#include "platform/sound.h"
-#include "platform/tween.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
+#include "platform/time/sequence.h"
+#include "platform/media/sound.h"
+#include "platform/time/tween.h"
 
 namespace platform {
 class Animator;

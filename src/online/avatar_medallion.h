@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "online/user_rank.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 class Node;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/dump_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "online/user_rank.h"
-#include "platform/component.h"
-#include "platform/resources.h"
+#include "platform/scene/component.h"
+#include "platform/media/resources.h"
 
 namespace platform {
 class HttpRequest;

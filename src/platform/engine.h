@@ -6,20 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "platform/trigger_log.h"
-#include "platform/ads.h"
-#include "platform/calendar.h"
-#include "platform/draw_list.h"
-#include "platform/frame_time.h"
-#include "platform/http.h"
-#include "platform/image_picker.h"
-#include "platform/input.h"
+#include "platform/scene/trigger_log.h"
+#include "platform/device/ads.h"
+#include "platform/time/calendar.h"
+#include "platform/ui/draw_list.h"
+#include "platform/time/frame_time.h"
+#include "platform/net/http.h"
+#include "platform/device/image_picker.h"
+#include "platform/ui/input.h"
 #include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/scene_manager.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
-#include "platform/sound.h"
+#include "platform/storage/settings_store.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "shell/gif_image.h"
 
 namespace game {

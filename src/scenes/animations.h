@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/animator.h"
+#include "platform/scene/animator.h"
 
 namespace platform {
 class Resources;

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"

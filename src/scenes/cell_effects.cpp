@@ -1,8 +1,8 @@
 #include "scenes/cell_effects.h"
 
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/sprite_renderer.h"
 #include "shell/twinkle.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/prefab.h"
+#include "platform/scene/prefab.h"
 
 namespace game {
 

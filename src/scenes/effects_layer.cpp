@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/place.h"
 #include "platform/ui/sprite_renderer.h"

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

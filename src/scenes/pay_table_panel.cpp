@@ -5,10 +5,10 @@
 #include <string>
 
 #include "evaluation/pay_table_screens.h"
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/prefab.h"
-#include "platform/scene.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/scene/prefab.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/dump_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
 
 namespace platform {
 class Node;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "evaluation/payline_markers.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
 #include "platform/ui/ui_image.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "features/poker_controller.h"
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/prefab.h"
-#include "platform/scene.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/scene/prefab.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"

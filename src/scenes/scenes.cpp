@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/resources.h"
-#include "platform/scene_manager.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 #include "scenes/cell_effects.h"
 #include "scenes/slot_scene.h"

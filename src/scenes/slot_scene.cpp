@@ -4,14 +4,14 @@
 #include <memory>
 #include <tuple>
 
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/scene_manager.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
-#include "platform/sound.h"
-#include "platform/trigger_log.h"
+#include "platform/media/sound.h"
+#include "platform/scene/trigger_log.h"
 #include "evaluation/highlight_line.h"
 #include "online/jackpot_answer.h"
 #include "online/jackpot_dump.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"

@@ -1,7 +1,7 @@
 #include "shell/coin_drop.h"
 
-#include "platform/animator.h"
-#include "platform/node.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
 #include "platform/ui/sprite_renderer.h"
 
 namespace game {

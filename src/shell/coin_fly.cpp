@@ -1,8 +1,8 @@
 #include "shell/coin_fly.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/math.h"
-#include "platform/prefab.h"
-#include "platform/sound.h"
+#include "platform/scene/prefab.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 class Node;

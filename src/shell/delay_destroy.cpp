@@ -1,6 +1,6 @@
 #include "shell/delay_destroy.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace game {
 

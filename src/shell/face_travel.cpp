@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace game {
 

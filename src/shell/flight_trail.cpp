@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/time/tween.h"
 #include "platform/ui/ui_image.h"
 
 namespace game {

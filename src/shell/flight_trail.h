@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/math.h"
-#include "platform/prefab.h"
+#include "platform/scene/prefab.h"
 
 namespace platform {
 class Node;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <any>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/services.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/ui_image.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/resources.h"
-#include "platform/sequence.h"
+#include "platform/scene/component.h"
+#include "platform/media/resources.h"
+#include "platform/time/sequence.h"
 
 namespace platform::ui {
 class SpriteRenderer;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/tween.h"
+#include "platform/time/tween.h"
 
 namespace game {
 

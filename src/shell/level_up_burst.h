@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/sound.h"
+#include "platform/scene/component.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 class Node;

@@ -1,6 +1,6 @@
 #include "shell/load_button.h"
 
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 
 namespace game {

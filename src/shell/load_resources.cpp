@@ -1,6 +1,6 @@
 #include "shell/load_resources.h"
 
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "platform/services.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/input.h"
-#include "platform/scene_manager.h"
+#include "platform/ui/input.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/prefab.h"
-#include "platform/sequence.h"
+#include "platform/scene/component.h"
+#include "platform/scene/prefab.h"
+#include "platform/time/sequence.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"

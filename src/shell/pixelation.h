@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/math.h"
-#include "platform/render_target.h"
+#include "platform/media/render_target.h"
 
 namespace platform::ui {
 class Camera;

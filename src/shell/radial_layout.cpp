@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/drag_events.h"
 #include "platform/ui/rect_transform.h"
 

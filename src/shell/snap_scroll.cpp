@@ -4,9 +4,9 @@
 #include <any>
 #include <cmath>
 
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"

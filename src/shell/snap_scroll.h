@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/dump_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
 #include "platform/math.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "shell/snap_scroll_keys.h"
 
-#include "platform/input.h"
+#include "platform/ui/input.h"
 #include "platform/services.h"
 #include "shell/snap_scroll.h"
 

@@ -1,6 +1,6 @@
 #include "shell/test_buttom.h"
 
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 
 namespace game {

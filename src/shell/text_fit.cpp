@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/draw_list.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/ui/draw_list.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"

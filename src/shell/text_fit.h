@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/math.h"
 
 namespace platform {

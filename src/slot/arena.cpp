@@ -1,10 +1,10 @@
 // The reel arena: five reels of seven tiles, and the slow rotation of the background.
 #include <memory>
 
-#include "platform/node.h"
-#include "platform/number_text.h"
+#include "platform/scene/node.h"
+#include "platform/ui/number_text.h"
 #include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/sprite_renderer.h"
 #include "slot/pay_table.h"

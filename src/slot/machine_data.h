@@ -9,7 +9,7 @@
 
 #include "features/chest_rules.h"
 #include "features/wheel_reward.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 #include "platform/math.h"
 #include "slot/pay_data.h"
 

@@ -1,10 +1,10 @@
 // The balance with its display and persistence, and the line and bet controls.
 #include <cmath>
 
-#include "platform/number_text.h"
-#include "platform/scene.h"
+#include "platform/ui/number_text.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/label.h"
 #include "slot/slot_machine.h"
 

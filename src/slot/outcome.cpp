@@ -4,7 +4,7 @@
 // sounds and the anticipation of the later reels.
 #include <algorithm>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "slot/outcome_core.h"

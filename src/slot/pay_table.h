@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "slot/setting_pay.h"
 
 namespace platform {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefab.h"
-#include "platform/resources.h"
-#include "platform/sound.h"
+#include "platform/scene/prefab.h"
+#include "platform/media/resources.h"
+#include "platform/media/sound.h"
 #include "slot/pay_data.h"
 
 namespace platform {

@@ -1,12 +1,12 @@
 // The machine's own lifecycle: what it reads when it is created and how the scene starts.
 #include "slot/slot_machine.h"
 
-#include "platform/node.h"
-#include "platform/number_text.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/ui/number_text.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
-#include "platform/sound.h"
+#include "platform/storage/settings_store.h"
+#include "platform/media/sound.h"
 #include "platform/ui/button.h"
 #include "slot/pay_table.h"
 #include "slot/tile.h"

@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/component.h"
-#include "platform/dump_source.h"
-#include "platform/json.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
+#include "platform/storage/json.h"
 #include "platform/math.h"
-#include "platform/prefab.h"
-#include "platform/resources.h"
-#include "platform/sequence.h"
-#include "platform/sound.h"
-#include "platform/tween.h"
+#include "platform/scene/prefab.h"
+#include "platform/media/resources.h"
+#include "platform/time/sequence.h"
+#include "platform/media/sound.h"
+#include "platform/time/tween.h"
 #include "slot/pay_data.h"
 #include "slot/spin_permissions.h"
 

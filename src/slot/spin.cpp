@@ -2,10 +2,10 @@
 // hold-to-auto, and the timed-step utilities the whole machine uses.
 #include <cmath>
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/button.h"
 #include "slot/slot_machine.h"
 #include "slot/tile.h"

@@ -2,9 +2,9 @@
 
 #include <any>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/sprite_renderer.h"
 #include "slot/outcome_core.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/math.h"
-#include "platform/sequence.h"
+#include "platform/time/sequence.h"
 
 namespace platform {
 class Node;

@@ -6,7 +6,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/storage/json.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/json.h"
-#include "platform/number_text.h"
+#include "platform/storage/json.h"
+#include "platform/ui/number_text.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 

@@ -10,9 +10,9 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
-#include "platform/image.h"
-#include "platform/json.h"
-#include "platform/number_text.h"
+#include "platform/media/image.h"
+#include "platform/storage/json.h"
+#include "platform/ui/number_text.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 

@@ -11,11 +11,11 @@
 #include "app/dump.h"
 #include "app/game_app.h"
 #include "app/options.h"
-#include "platform/component.h"
-#include "platform/dump_source.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/settings_store.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
+#include "platform/media/image.h"
+#include "platform/scene/node.h"
+#include "platform/storage/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -40,10 +40,10 @@
 #include "app/options.h"
 #include "crash/game_process.h"
 #include "crash/save_watch.h"
-#include "platform/file_settings_store.h"
-#include "platform/json.h"
-#include "platform/number_text.h"
-#include "platform/settings_store.h"
+#include "platform/storage/file_settings_store.h"
+#include "platform/storage/json.h"
+#include "platform/ui/number_text.h"
+#include "platform/storage/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "evaluation/pay_table_screens.h"
-#include "platform/node.h"
-#include "platform/prefab.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/prefab.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_image.h"
 #include "slot/pay_table.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "evaluation/highlight_line.h"
-#include "platform/draw_list.h"
-#include "platform/resources.h"
+#include "platform/ui/draw_list.h"
+#include "platform/media/resources.h"
 #include "platform/ui/draw_list_builder.h"
 #include "platform/ui/ui_image.h"
-#include "platform/trigger_log.h"
+#include "platform/scene/trigger_log.h"
 #include "platform/ui/line_renderer.h"
 #include "support/slot_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "features_support.h"
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_image.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "features/experience.h"
-#include "platform/draw_list.h"
-#include "platform/node.h"
+#include "platform/ui/draw_list.h"
+#include "platform/scene/node.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
-#include "platform/sound.h"
+#include "platform/storage/settings_store.h"
+#include "platform/media/sound.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/trigger_log.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/trigger_log.h"
 #include "support/slot_fixture.h"
 
 namespace features_test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features_support.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/ui_system.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "features/wheel_controller.h"
-#include "platform/animator.h"
-#include "platform/number_text.h"
+#include "platform/scene/animator.h"
+#include "platform/ui/number_text.h"
 #include "platform/random.h"
-#include "platform/settings_store.h"
-#include "platform/trigger_log.h"
+#include "platform/storage/settings_store.h"
+#include "platform/scene/trigger_log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_system.h"

@@ -6,7 +6,7 @@
 
 #include "online/json_helper.h"
 #include "online/user_rank.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "online/ranking_controller.h"
-#include "platform/http.h"
-#include "platform/node.h"
-#include "platform/settings_store.h"
+#include "platform/net/http.h"
+#include "platform/scene/node.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/label.h"
 #include "ranking_fixture.h"
 

@@ -1,13 +1,13 @@
-#include "platform/animator.h"
+#include "platform/scene/animator.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "platform/frame_time.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/trigger_log.h"
+#include "platform/time/frame_time.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/trigger_log.h"
 
 namespace platform {
 namespace {

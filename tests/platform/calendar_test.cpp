@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/calendar.h"
+#include "platform/time/calendar.h"
 
 namespace {
 

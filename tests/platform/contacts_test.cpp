@@ -1,4 +1,4 @@
-#include "platform/contacts.h"
+#include "platform/device/contacts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/place.h"
 #include "support/scene_fixture.h"

@@ -1,4 +1,4 @@
-#include "platform/data_dir.h"
+#include "platform/storage/data_dir.h"
 
 #include <gtest/gtest.h>
 

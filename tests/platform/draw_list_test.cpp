@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/resources.h"
+#include "platform/ui/draw_list.h"
+#include "platform/media/resources.h"
 
 namespace platform {
 namespace {

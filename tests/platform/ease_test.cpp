@@ -1,4 +1,4 @@
-#include "platform/ease.h"
+#include "platform/time/ease.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/fake_transport.h"
-#include "platform/image.h"
-#include "platform/null_sound.h"
-#include "platform/node.h"
+#include "platform/net/fake_transport.h"
+#include "platform/media/image.h"
+#include "platform/media/null_sound.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "support/engine_fixture.h"
 
 using platform::Component;

@@ -1,4 +1,4 @@
-#include "platform/file_settings_store.h"
+#include "platform/storage/file_settings_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/frame_limiter.h"
+#include "platform/time/frame_limiter.h"
 
 using namespace std::chrono_literals;
 using platform::FrameLimiter;

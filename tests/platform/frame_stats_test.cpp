@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_stats.h"
+#include "platform/time/frame_stats.h"
 
 namespace platform {
 namespace {

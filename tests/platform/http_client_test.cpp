@@ -1,5 +1,5 @@
-#include "platform/fake_transport.h"
-#include "platform/http.h"
+#include "platform/net/fake_transport.h"
+#include "platform/net/http.h"
 #include "platform/http_test_support.h"
 
 #include <gtest/gtest.h>

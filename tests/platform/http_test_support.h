@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/http.h"
+#include "platform/net/http.h"
 
 #include <chrono>
 #include <thread>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/image_picker.h"
+#include "platform/media/image.h"
+#include "platform/device/image_picker.h"
 #include "support/temp_dir.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 #include <gtest/gtest.h>
 

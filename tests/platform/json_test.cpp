@@ -1,4 +1,4 @@
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 #include <gtest/gtest.h>
 

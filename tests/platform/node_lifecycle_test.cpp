@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "support/scene_fixture.h"
 
 using platform::Component;

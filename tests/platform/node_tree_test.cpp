@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/prefab.h"
+#include "platform/scene/node.h"
+#include "platform/scene/prefab.h"
 #include "support/scene_fixture.h"
 
 using platform::Component;

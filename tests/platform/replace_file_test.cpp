@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/replace_file.h"
+#include "platform/storage/replace_file.h"
 #include "support/temp_dir.h"
 
 namespace {

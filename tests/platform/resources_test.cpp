@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_manager.h"
 
 using platform::Component;
 using platform::Node;

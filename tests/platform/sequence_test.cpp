@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/sequence.h"
+#include "platform/scene/node.h"
+#include "platform/time/sequence.h"
 #include "support/scene_fixture.h"
 
 using platform::Component;

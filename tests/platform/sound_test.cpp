@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/frame_time.h"
-#include "platform/null_sound.h"
-#include "platform/sound.h"
-#include "platform/wav_header.h"
+#include "platform/time/frame_time.h"
+#include "platform/media/null_sound.h"
+#include "platform/media/sound.h"
+#include "platform/media/wav_header.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

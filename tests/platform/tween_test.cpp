@@ -1,14 +1,14 @@
-#include "platform/tween.h"
+#include "platform/time/tween.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/frame_time.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/spline_path.h"
+#include "platform/time/frame_time.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/time/spline_path.h"
 
 namespace platform {
 namespace {

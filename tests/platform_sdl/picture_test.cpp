@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "support/temp_dir.h"
 #include "render_support.h"
 

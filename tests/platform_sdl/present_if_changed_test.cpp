@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "platform/sdl/sdl_app.h"
 #include "render_support.h"
 #include "support/temp_dir.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/image.h"
+#include "platform/ui/draw_list.h"
+#include "platform/media/image.h"
 #include "platform/sdl/sdl_app.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "features/wheel_controller.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/ui/cache_as_picture.h"
 #include "platform/ui/draw_list_builder.h"

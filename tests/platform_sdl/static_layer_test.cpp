@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "platform/sdl/shared_lead.h"
 #include "render_support.h"
 #include "support/temp_dir.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/resources.h"
-#include "platform/sound.h"
+#include "platform/ui/draw_list.h"
+#include "platform/media/resources.h"
+#include "platform/media/sound.h"
 #include "platform/ui/draw_list_builder.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/services.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/ui_image.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/number_text.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/ui/number_text.h"
 #include "platform/sdl/sdl_text_metrics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"

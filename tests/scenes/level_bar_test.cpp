@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/node.h"
+#include "platform/ui/draw_list.h"
+#include "platform/scene/node.h"
 #include "platform/ui/rect_transform.h"
 #include "support/slot_fixture.h"
 

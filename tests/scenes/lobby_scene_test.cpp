@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/ui_image.h"

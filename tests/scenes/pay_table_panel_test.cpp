@@ -3,8 +3,8 @@
 #include <string>
 
 #include "evaluation/pay_table_screens.h"
-#include "platform/input.h"
-#include "platform/node.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"

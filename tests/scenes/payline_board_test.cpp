@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "evaluation/highlight_line.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_renderer.h"
 #include "platform/ui/rect_transform.h"

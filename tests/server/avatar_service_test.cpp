@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "picture_bytes.h"
 #include "server/random_id.h"
 #include "server_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 namespace server::testing {
 

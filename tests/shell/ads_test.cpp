@@ -11,12 +11,12 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ads.h"
-#include "platform/ads_fake.h"
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/settings_store.h"
+#include "platform/device/ads.h"
+#include "platform/device/ads_fake.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/node.h"
-#include "platform/render_target.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/media/render_target.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/place.h"
 #include "platform/ui/ui_image.h"

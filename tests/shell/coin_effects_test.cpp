@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 #include "platform/ui/sprite_renderer.h"
 #include "shell/coin_drop.h"
 #include "shell/coin_fly.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "shell/face_travel.h"
 #include "shell/flight_trail.h"
 #include "support/engine_fixture.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "support/engine_fixture.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "shell/load_resources.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "shell/load_button.h"
 #include "shell/lobby_manager.h"
 #include "shell/test_buttom.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "support/engine_fixture.h"
 

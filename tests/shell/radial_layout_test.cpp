@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/node.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/drag_events.h"
 #include "platform/ui/place.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/ui/input.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/place.h"
 #include "platform/ui/scroll_view.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/node.h"
+#include "platform/ui/draw_list.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
 #include "support/engine_fixture.h"

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/sim/sim_command.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 #include "support/temp_dir.h"
 
 namespace {

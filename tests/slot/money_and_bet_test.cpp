@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/settings_store.h"
-#include "platform/trigger_log.h"
+#include "platform/storage/settings_store.h"
+#include "platform/scene/trigger_log.h"
 #include "support/slot_fixture.h"
 
 namespace {

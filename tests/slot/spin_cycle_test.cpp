@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/http.h"
+#include "platform/net/http.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "support/slot_fixture.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "features/wheel_controller.h"
-#include "platform/animator.h"
-#include "platform/input.h"
-#include "platform/trigger_log.h"
+#include "platform/scene/animator.h"
+#include "platform/ui/input.h"
+#include "platform/scene/trigger_log.h"
 #include "platform/ui/ui_system.h"
 #include "support/slot_fixture.h"
 

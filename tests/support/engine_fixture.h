@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 #include "platform/engine.h"
-#include "platform/fake_transport.h"
-#include "platform/null_sound.h"
-#include "platform/settings_store.h"
+#include "platform/net/fake_transport.h"
+#include "platform/media/null_sound.h"
+#include "platform/storage/settings_store.h"
 #include "temp_dir.h"
 
 namespace testing_support {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/json.h"
+#include "platform/storage/json.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {

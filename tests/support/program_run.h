@@ -8,7 +8,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace testing_support {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/frame_time.h"
-#include "platform/scene.h"
+#include "platform/time/frame_time.h"
+#include "platform/scene/scene.h"
 
 namespace testing_support {
 

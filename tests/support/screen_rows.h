@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/label.h"
 
 namespace testing_support {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/random.h"
 #include "platform/ui/label.h"
 #include "scenes/scenes.h"

@@ -11,7 +11,7 @@
 
 #include "frames/cards.h"
 #include "frames/frame_art.h"
-#include "platform/resources.h"
+#include "platform/media/resources.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/number_text.h"
+#include "platform/ui/number_text.h"
 #include "slot/pay_data.h"
 
 namespace sim {

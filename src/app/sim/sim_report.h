@@ -6,7 +6,7 @@
 
 #include "app/sim/sim_figures.h"
 #include "app/sim/sim_run.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 #include "platform/math.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "platform/sdl/picture_raster.h"
 
 namespace platform {

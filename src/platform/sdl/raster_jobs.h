@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "platform/sdl/picture_raster.h"
 
 namespace platform {

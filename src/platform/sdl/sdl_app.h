@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/image.h"
-#include "platform/input.h"
+#include "platform/ui/draw_list.h"
+#include "platform/media/image.h"
+#include "platform/ui/input.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_renderer.h"

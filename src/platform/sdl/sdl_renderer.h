@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/draw_list.h"
-#include "platform/image.h"
-#include "platform/resources.h"
+#include "platform/ui/draw_list.h"
+#include "platform/media/image.h"
+#include "platform/media/resources.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_text_metrics.h"
 

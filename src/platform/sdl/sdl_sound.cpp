@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/sdl/ogg_length.h"
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 #include "platform/sdl/font_cache.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/draw_list.h"
-#include "platform/image.h"
+#include "platform/ui/draw_list.h"
+#include "platform/media/image.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/camera.h"
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 
 namespace platform::ui {
 

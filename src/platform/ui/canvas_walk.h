@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"

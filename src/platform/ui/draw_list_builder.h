@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 
 namespace platform {
 class Node;

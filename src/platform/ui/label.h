@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/draw_list.h"
+#include "platform/scene/component.h"
+#include "platform/ui/draw_list.h"
 #include "platform/math.h"
 
 namespace platform::ui {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform::ui {

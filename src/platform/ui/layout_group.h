@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/draw_list.h"
+#include "platform/scene/component.h"
+#include "platform/ui/draw_list.h"
 #include "platform/math.h"
 #include "platform/ui/place.h"
 

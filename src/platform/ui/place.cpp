@@ -1,6 +1,6 @@
 #include "platform/ui/place.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace platform::ui {
 

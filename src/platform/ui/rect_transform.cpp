@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/canvas.h"
 
 namespace platform::ui {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 #include "platform/math.h"
 
 namespace platform::ui {

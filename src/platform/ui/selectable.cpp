@@ -1,6 +1,6 @@
 #include "platform/ui/selectable.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/draw_list.h"
+#include "platform/scene/component.h"
+#include "platform/ui/draw_list.h"
 #include "platform/math.h"
 
 namespace platform::ui {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/draw_list.h"
-#include "platform/input.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/input.h"
 #include "platform/math.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/signal.h"

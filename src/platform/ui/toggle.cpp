@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace platform::ui {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/signal.h"
 

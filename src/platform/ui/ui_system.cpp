@@ -1,7 +1,7 @@
 #include "platform/ui/ui_system.h"
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas_walk.h"
 #include "platform/ui/drag_receiver.h"
 #include "platform/ui/label.h"

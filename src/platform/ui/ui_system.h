@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input.h"
+#include "platform/ui/input.h"
 #include "platform/math.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 #include "platform/services.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 class InterstitialAdService;

@@ -1,6 +1,6 @@
 #include "shell/ads/ad_network_manager.h"
 
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 #include "shell/ads/ad_network_loader.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "shell/ads/ads_switch.h"
 
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
 #include "platform/ui/toggle.h"

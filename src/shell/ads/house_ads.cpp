@@ -1,9 +1,9 @@
 #include "shell/ads/house_ads.h"
 
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 #include "shell/ads/ads_switch.h"
 #include "shell/ads/house_banner.h"

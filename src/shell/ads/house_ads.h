@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 #include "shell/ads/promotions.h"
 
 namespace platform {

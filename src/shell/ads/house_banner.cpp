@@ -1,8 +1,8 @@
 #include "shell/ads/house_banner.h"
 
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

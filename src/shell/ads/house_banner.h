@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 #include <string>
 
-#include "platform/component.h"
-#include "platform/dump_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/dump_source.h"
 
 namespace platform {
 class Node;

@@ -1,6 +1,6 @@
 #include "shell/ads/interstitial_ad.h"
 
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 #include "platform/services.h"
 
 namespace game {

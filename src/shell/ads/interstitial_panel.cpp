@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

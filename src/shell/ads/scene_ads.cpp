@@ -3,11 +3,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/json.h"
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/device/ads.h"
+#include "platform/storage/json.h"
+#include "platform/scene/node.h"
+#include "platform/media/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "shell/ads/ad_network_loader.h"
 #include "shell/ads/ad_network_manager.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/draw_list_builder.h"
 #include "platform/ui/label.h"

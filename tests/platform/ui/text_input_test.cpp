@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/draw_list_builder.h"
 #include "platform/ui/text_input.h"
 #include "ui_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/input.h"
+#include "platform/ui/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/place.h"
