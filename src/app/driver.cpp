@@ -100,7 +100,9 @@ bool Driver::run(const Command& c, std::string& error) {
     } else {
       engine_.settings().setString(c.args[0], c.args[1]);
     }
-    if (!engine_.settings().save()) {
+    // A script's setting is stored, or its line fails.
+    (void)engine_.settings().save();
+    if (!engine_.settings().flush()) {
       error = "the settings could not be saved";
       return false;
     }
@@ -142,6 +144,8 @@ bool Driver::run(const Command& c, std::string& error) {
     return shot_(arg, error);
   }
   if (v == "dump") {
+    // What a dump shows as stored is on disk by the time it is printed.
+    engine_.settings().flush();
     out_ << dumpState(engine_).dump(-1, ' ', false, platform::Json::error_handler_t::replace)
          << '\n'
          << std::flush;

@@ -268,8 +268,11 @@ int runGame(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     if (o.stats) stats.emplace(started);
     Game game(o, nullptr, err);
     FrameStats* s = stats ? &*stats : nullptr;
-    return o.headless ? runHeadless(o, game.engine(), game.ui(), s, in, out, err)
-                      : runWindowed(o, game.engine(), s, err);
+    const int code = o.headless ? runHeadless(o, game.engine(), game.ui(), s, in, out, err)
+                                : runWindowed(o, game.engine(), s, err);
+    // The last save is on disk before the window and the rest of the game are torn down.
+    game.engine().settings().flush();
+    return code;
   } catch (const std::exception& e) {
     err << "slots: " << e.what() << '\n';
     return 1;

@@ -44,6 +44,8 @@ Engine::~Engine() {
   scenes_.unload();
   // Actions of requests that finished (a paid jackpot claim) still find every service alive.
   http_->shutdown();
+  // Quitting right after a spin must not lose it, and whoever reads the folder next sees it.
+  settings_->flush();
 }
 
 uint64_t Engine::cosmeticSeed(uint64_t seed) {

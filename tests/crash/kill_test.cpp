@@ -213,12 +213,10 @@ class RecordingStore final : public platform::SettingsStore {
     }
   }
 
- protected:
-  bool write(std::string&) override {
+  [[nodiscard]] bool save() override {
     saves_.push_back(entries());
     return true;
   }
-  std::string location() const override { return "the replay's memory"; }
 
  private:
   std::vector<State>& saves_;

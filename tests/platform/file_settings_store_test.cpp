@@ -1,10 +1,13 @@
 #include "platform/storage/file_settings_store.h"
+#include "platform/storage/save_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -165,6 +168,7 @@ TEST_P(UnreadableFile, IsKeptAsideAndAFreshStoreStarts) {
 
   store.setInt("coins", 5);
   ASSERT_TRUE(store.save());
+  ASSERT_TRUE(store.flush());
   FileSettingsStore reopened(dir);
   EXPECT_EQ(reopened.getInt("coins"), 5);
   EXPECT_EQ(reopened.keptAside(), std::nullopt);
@@ -198,7 +202,8 @@ TEST_F(FileSettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNeverOverwritte
   EXPECT_EQ(store.keptAside(), std::nullopt);
   store.setInt("coins", 5);
   StderrCapture err;
-  EXPECT_FALSE(store.save());
+  (void)store.save();
+  EXPECT_FALSE(store.flush());
   EXPECT_TRUE(fs::exists(file() / "progress"));
   const auto lines = err.take();
   ASSERT_EQ(lines.size(), 1u);
@@ -222,6 +227,7 @@ TEST_F(FileSettingsStoreTest, TwoStoresOnOneFolderTakeTurnsAndTheFileStaysWhole)
     if (!first.save()) ++failed;
   }
   other.join();
+  if (!first.flush()) ++failed;
   EXPECT_EQ(failed.load(), 0);
   FileSettingsStore reopened(dir);
   EXPECT_EQ(reopened.keptAside(), std::nullopt);
@@ -248,7 +254,8 @@ TEST_F(FileSettingsStoreTest, FailedSaveReportsFalseAndKeepsTheOldFile) {
   StderrCapture reports;
   blockSaves();
   store.setInt("coins", 2);
-  EXPECT_FALSE(store.save());
+  EXPECT_TRUE(store.save()) << "nothing failed before it";
+  EXPECT_FALSE(store.flush());
   unblockSaves();
   EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 1);
 }
@@ -262,7 +269,9 @@ TEST_F(FileSettingsStoreTest, FailedSavesAreReportedOnceUntilASaveSucceeds) {
   blockSaves();
   for (int coins : {1, 2, 3}) {
     store.setInt("coins", coins);
-    EXPECT_FALSE(store.save());
+    // Handed over; false once an earlier write has failed.
+    EXPECT_EQ(store.save(), coins == 1) << coins;
+    EXPECT_FALSE(store.flush()) << coins;
   }
   std::vector<std::string> lines = reports.take();
   ASSERT_EQ(lines.size(), 1u);
@@ -271,14 +280,16 @@ TEST_F(FileSettingsStoreTest, FailedSavesAreReportedOnceUntilASaveSucceeds) {
 
   unblockSaves();
   store.setInt("coins", 4);
-  EXPECT_TRUE(store.save());
+  EXPECT_FALSE(store.save()) << "the write before it failed";
+  EXPECT_TRUE(store.flush());
   EXPECT_EQ(reports.take(), std::vector<std::string>{});
   EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 4);
 
   // Storage that breaks again after a good save is news again.
   blockSaves();
   store.setInt("coins", 5);
-  EXPECT_FALSE(store.save());
+  EXPECT_TRUE(store.save());
+  EXPECT_FALSE(store.flush());
   EXPECT_EQ(reports.take().size(), 1u);
 }
 
@@ -288,19 +299,23 @@ TEST_F(FileSettingsStoreTest, TheNextChangeStoresTheBatchWhoseSaveFailed) {
   blockSaves();
   store.setInt("coins", 2);
   store.setString("name", "Ann");
-  EXPECT_FALSE(store.save());
+  (void)store.save();
+  EXPECT_FALSE(store.flush());
   unblockSaves();
 
   // Nobody saves after this change, yet the failed batch lands, whole and without it.
   store.setInt("coins", 3);
+  EXPECT_TRUE(store.flush());
   const std::vector<SettingEntry> failedBatch = {{"coins", SettingValue(2)},
                                                  {"name", SettingValue(std::string("Ann"))}};
   EXPECT_EQ(FileSettingsStore(dir).entries(), failedBatch);
 
   // Once stored, later changes wait for their own save again.
   store.deleteKey("name");
+  EXPECT_TRUE(store.flush());
   EXPECT_EQ(FileSettingsStore(dir).entries(), failedBatch);
   EXPECT_TRUE(store.save());
+  EXPECT_TRUE(store.flush());
   EXPECT_EQ(FileSettingsStore(dir).entries(),
             (std::vector<SettingEntry>{{"coins", SettingValue(3)}}));
   EXPECT_EQ(reports.take().size(), 1u);
@@ -311,14 +326,18 @@ TEST_F(FileSettingsStoreTest, ARetryThatFailsWaitsForTheNextSave) {
   StderrCapture reports;
   blockSaves();
   store.setInt("coins", 2);
-  EXPECT_FALSE(store.save());
+  (void)store.save();
+  EXPECT_FALSE(store.flush());
   store.setInt("coins", 3);  // the retry fails too
+  EXPECT_FALSE(store.flush());
   unblockSaves();
 
   // While storage stays broken, each change of a batch is not another attempt.
   store.setInt("coins", 4);
+  EXPECT_FALSE(store.flush());
   EXPECT_FALSE(fs::exists(file()));
-  EXPECT_TRUE(store.save());
+  (void)store.save();
+  EXPECT_TRUE(store.flush());
   EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 4);
   EXPECT_EQ(reports.take().size(), 1u);
 }
@@ -330,7 +349,8 @@ TEST_F(FileSettingsStoreTest, DataFolderBlockedByAFileFailsToSaveWithoutThrowing
   EXPECT_TRUE(store.entries().empty());
   StderrCapture reports;
   store.setInt("coins", 1);
-  EXPECT_FALSE(store.save());
+  (void)store.save();
+  EXPECT_FALSE(store.flush());
   EXPECT_EQ(reports.take().size(), 1u);
 }
 
@@ -362,7 +382,8 @@ TEST_P(InterruptedSave, LeavesExactlyTheOldOrTheNewValues) {
     crashing.setString("name", "new");
     crashing.deleteKey("onlyOld");
     crashing.setInt("onlyNew", 2);
-    EXPECT_FALSE(crashing.save());
+    (void)crashing.save();
+    EXPECT_FALSE(crashing.flush());
   }
   const std::vector<SettingEntry> oldValues = {{"coins", SettingValue(100)},
                                                {"name", SettingValue(std::string("old"))},
@@ -392,11 +413,159 @@ TEST_F(FileSettingsStoreTest, CrashDuringTheFirstSaveLeavesAnEmptyStore) {
     StderrCapture reports;
     FileSettingsStore crashing(dir, SaveCrash{SaveStep::WriteTemp, 10});
     crashing.setInt("coins", 5);
-    EXPECT_FALSE(crashing.save());
+    (void)crashing.save();
+    EXPECT_FALSE(crashing.flush());
   }
   FileSettingsStore reopened(dir);
   EXPECT_TRUE(reopened.entries().empty());
   EXPECT_EQ(reopened.keptAside(), std::nullopt);
+}
+
+TEST_F(FileSettingsStoreTest, SavesInARowEndAtTheNewestValues) {
+  FileSettingsStore store(dir);
+  for (int coins = 1; coins <= 200; ++coins) {
+    store.setInt("coins", coins);
+    store.setString("name", "player " + std::to_string(coins));
+    ASSERT_TRUE(store.save());
+  }
+  ASSERT_TRUE(store.flush());
+  FileSettingsStore reopened(dir);
+  EXPECT_EQ(reopened.entries(), (std::vector<SettingEntry>{{"coins", SettingValue(200)},
+                                                           {"name", SettingValue(std::string("player 200"))}}));
+}
+
+TEST_F(FileSettingsStoreTest, DestroyingTheStoreWritesWhatItWasHanded) {
+  {
+    FileSettingsStore store(dir);
+    store.setInt("coins", 9);
+    ASSERT_TRUE(store.save());
+  }
+  EXPECT_EQ(FileSettingsStore(dir).getInt("coins"), 9);
+}
+
+// The writer's storage, which records every write and can hold a write in progress until the
+// test lets it go, so a test knows what arrives while one is being written.
+class HeldStorage {
+public:
+  SaveWriter::WriteFn writeFn() {
+    return [this](const std::string& bytes, std::string& reason) {
+      std::unique_lock lock(mutex_);
+      started_.push_back(bytes);
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return !holding_; });
+      if (broken_) {
+        reason = "broken";
+        return false;
+      }
+      written_.push_back(bytes);
+      return true;
+    };
+  }
+  void hold() { set(holding_, true); }
+  void release() { set(holding_, false); }
+  void breakIt(bool broken) { set(broken_, broken); }
+  // Waits until `n` writes have begun.
+  void awaitStarted(std::size_t n) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return started_.size() >= n; });
+  }
+  std::vector<std::string> started() {
+    const std::lock_guard lock(mutex_);
+    return started_;
+  }
+  std::vector<std::string> written() {
+    const std::lock_guard lock(mutex_);
+    return written_;
+  }
+
+private:
+  void set(bool& flag, bool value) {
+    {
+      const std::lock_guard lock(mutex_);
+      flag = value;
+    }
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool holding_ = false;
+  bool broken_ = false;
+  std::vector<std::string> started_, written_;
+};
+
+using Writes = std::vector<std::string>;
+
+TEST(SaveWriter, SnapshotsThatArriveDuringAWriteCoalesceIntoTheNewest) {
+  HeldStorage storage;
+  SaveWriter writer(storage.writeFn(), "the test");
+  storage.hold();
+  ASSERT_TRUE(writer.submit("1"));
+  storage.awaitStarted(1);
+  for (const char* bytes : {"2", "3", "4"}) EXPECT_TRUE(writer.submit(bytes));
+  storage.release();
+  EXPECT_TRUE(writer.flush());
+  EXPECT_EQ(storage.written(), (Writes{"1", "4"}));
+}
+
+TEST(SaveWriter, DestructionWritesWhatIsStillWaiting) {
+  HeldStorage storage;
+  {
+    SaveWriter writer(storage.writeFn(), "the test");
+    storage.hold();
+    ASSERT_TRUE(writer.submit("1"));
+    storage.awaitStarted(1);
+    ASSERT_TRUE(writer.submit("2"));
+    storage.release();
+  }
+  EXPECT_EQ(storage.written(), (Writes{"1", "2"}));
+}
+
+TEST(SaveWriter, AFailedWriteIsReportedOnceAndHandedInAgainWhole) {
+  HeldStorage storage;
+  SaveWriter writer(storage.writeFn(), "the place");
+  StderrCapture reports;
+  storage.breakIt(true);
+  EXPECT_TRUE(writer.submit("a"));
+  EXPECT_FALSE(writer.flush());
+  EXPECT_FALSE(writer.submit("b")) << "the last write failed";
+  EXPECT_FALSE(writer.flush());
+  EXPECT_EQ(reports.take(), (Writes{"slots: could not save settings to the place: broken"}));
+
+  storage.breakIt(false);
+  writer.retryFailed();
+  writer.retryFailed();  // once per failure
+  EXPECT_TRUE(writer.flush());
+  EXPECT_EQ(storage.written(), (Writes{"b"}));
+  EXPECT_EQ(storage.started(), (Writes{"a", "b", "b"}));
+  writer.retryFailed();  // nothing failed
+  EXPECT_TRUE(writer.flush());
+  EXPECT_EQ(storage.started().size(), 3u);
+  EXPECT_EQ(reports.take(), Writes{});
+}
+
+TEST(SaveWriter, ARetryYieldsToANewerSnapshotAndAFailedRetryWaitsForTheNext) {
+  HeldStorage storage;
+  SaveWriter writer(storage.writeFn(), "the test");
+  StderrCapture reports;
+  storage.breakIt(true);
+  (void)writer.submit("old");
+  EXPECT_FALSE(writer.flush());
+  writer.retryFailed();  // fails again
+  EXPECT_FALSE(writer.flush());
+  writer.retryFailed();  // a failed retry is not retried
+  EXPECT_FALSE(writer.flush());
+  EXPECT_EQ(storage.started(), (Writes{"old", "old"}));
+
+  storage.breakIt(false);
+  storage.hold();
+  (void)writer.submit("new");
+  storage.awaitStarted(3);
+  writer.retryFailed();  // nothing is due: the newer snapshot replaced the failed one
+  storage.release();
+  EXPECT_TRUE(writer.flush());
+  EXPECT_EQ(storage.written(), (Writes{"new"}));
+  EXPECT_EQ(reports.take().size(), 1u);
 }
 
 }  // namespace

@@ -738,6 +738,7 @@ class Session {
   // a restart would find.
   void checkStore() {
     if (!ok() || !saved_) return;
+    game_.engine().settings().flush();  // the game writes off its frame thread
     std::ifstream in(data_.path() / "settings.json");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto doc = platform::parseJson(text);

@@ -144,7 +144,19 @@ std::string utcStamp() {
 FileSettingsStore::FileSettingsStore(fs::path dataDir, std::optional<SaveCrash> crash)
     : dataDir_(std::move(dataDir)), crash_(crash) {
   load();
+  writer_ = std::make_unique<SaveWriter>(
+      [this](const std::string& bytes, std::string& reason) { return writeFile(bytes, reason); },
+      filePath().string());
 }
+
+// The writer goes first: it finishes the last save while everything it uses still exists.
+FileSettingsStore::~FileSettingsStore() { writer_.reset(); }
+
+bool FileSettingsStore::save() { return writer_->submit(encode(entries())); }
+
+bool FileSettingsStore::flush() { return writer_->flush(); }
+
+void FileSettingsStore::beforeChange() { writer_->retryFailed(); }
 
 void FileSettingsStore::load() {
   std::error_code ec;
@@ -179,7 +191,7 @@ void FileSettingsStore::keepAside(const fs::path& file) {
   if (!ec) keptAside_ = target;
 }
 
-bool FileSettingsStore::write(std::string& reason) {
+bool FileSettingsStore::writeFile(const std::string& bytes, std::string& reason) const {
   if (unreadable_) {
     reason = *unreadable_;
     return false;
@@ -188,7 +200,6 @@ bool FileSettingsStore::write(std::string& reason) {
   fs::create_directories(dataDir_, ec);
   const FolderLock lock(dataDir_);
   const fs::path temp = dataDir_ / kTempFileName;
-  const std::string bytes = encode(entries());
 
   auto fail = [&](const char* step, std::error_code why) {
     reason = std::string(step) + " " + temp.filename().string() + ": " + why.message();

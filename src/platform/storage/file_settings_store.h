@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/storage/save_writer.h"
 #include "platform/storage/settings_store.h"
 
 namespace platform {
@@ -20,8 +22,10 @@ struct SaveCrash {
   std::size_t bytesWritten = 0;
 };
 
-// Settings kept in <dataDir>/settings.json. A save writes a temporary file beside it,
-// syncs it and renames it over the old one, so a crash never leaves a torn store.
+// Settings kept in <dataDir>/settings.json. A save takes a snapshot of the values and hands
+// it to the store's writer thread, which writes a temporary file beside the file, syncs it
+// and renames it over the old one, so a crash never leaves a torn store and the caller never
+// waits on the disk. Destroying the store first writes what it was handed.
 class FileSettingsStore final : public SettingsStore {
 public:
   static constexpr const char* kFileName = "settings.json";
@@ -37,6 +41,7 @@ public:
   explicit FileSettingsStore(std::filesystem::path dataDir,
                              std::optional<SaveCrash> crash = std::nullopt);
 
+  ~FileSettingsStore() override;
   FileSettingsStore(const FileSettingsStore&) = delete;
   FileSettingsStore& operator=(const FileSettingsStore&) = delete;
 
@@ -44,19 +49,26 @@ public:
   std::optional<std::filesystem::path> keptAside() const { return keptAside_; }
   std::filesystem::path filePath() const { return dataDir_ / kFileName; }
 
+  // True when handed to the writer and its last write did not fail.
+  [[nodiscard]] bool save() override;
+  bool flush() override;
+
 protected:
-  bool write(std::string& reason) override;
-  std::string location() const override { return filePath().string(); }
+  void beforeChange() override;
 
 private:
   void load();
   void keepAside(const std::filesystem::path& file);
   bool crashesAt(SaveStep step) const { return crash_ && crash_->step == step; }
+  // One save of `bytes`, on the writer's thread; on failure, `reason` says why.
+  bool writeFile(const std::string& bytes, std::string& reason) const;
 
-  std::filesystem::path dataDir_;
-  std::optional<SaveCrash> crash_;
+  // Fixed once the store is open: the writer's thread reads them.
+  const std::filesystem::path dataDir_;
+  const std::optional<SaveCrash> crash_;
   std::optional<std::filesystem::path> keptAside_;
   std::optional<std::string> unreadable_;  // why the file could not be read at start
+  std::unique_ptr<SaveWriter> writer_;     // last: it stops before the rest goes
 };
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/storage/settings_store.h"
 
-#include <iostream>
-
 namespace platform {
 
 int SettingsStore::getInt(std::string_view key, int def) const {
@@ -19,7 +17,7 @@ std::string SettingsStore::getString(std::string_view key, std::string_view def)
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
-  retryFailedSave();
+  beforeChange();
   const auto it = values_.find(key);
   if (it != values_.end()) {
     it->second = value;
@@ -29,7 +27,7 @@ void SettingsStore::setInt(std::string_view key, int value) {
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-  retryFailedSave();
+  beforeChange();
   const auto it = values_.find(key);
   if (it != values_.end()) {
     it->second = std::string(value);
@@ -41,7 +39,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SettingsStore::deleteKey(std::string_view key) {
-  retryFailedSave();
+  beforeChange();
   const auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
 }
@@ -50,35 +48,7 @@ std::vector<SettingEntry> SettingsStore::entries() const {
   return {values_.begin(), values_.end()};
 }
 
-bool SettingsStore::save() {
-  const bool saved = attemptSave();
-  retryPending_ = !saved;
-  return saved;
-}
-
-bool SettingsStore::attemptSave() {
-  std::string reason;
-  if (write(reason)) {
-    failureReported_ = false;
-    return true;
-  }
-  // A full disk fails every save in a row; one line says it, a line per spin would bury it.
-  if (!failureReported_) {
-    std::cerr << "slots: could not save settings to " << location() << ": " << reason << "\n";
-    failureReported_ = true;
-  }
-  return false;
-}
-
-void SettingsStore::retryFailedSave() {
-  // Once per failed save: while storage stays broken, every change of a batch must not
-  // become another attempt.
-  if (!retryPending_) return;
-  retryPending_ = false;
-  attemptSave();
-}
-
-bool MemorySettingsStore::write(std::string& /*reason*/) {
+bool MemorySettingsStore::save() {
   ++saveCount_;
   saved_ = entries();
   return true;

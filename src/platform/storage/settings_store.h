@@ -32,11 +32,15 @@ public:
   // Every stored setting, sorted by key.
   std::vector<SettingEntry> entries() const;
 
-  // Makes the current values durable; false when they could not be stored. The player
-  // cannot be told, so a failure prints one line on stderr, and no more until a save
-  // succeeds again. The next change retries the failed save before it applies, so the
-  // batch that failed still reaches storage whole even if nobody saves again.
-  [[nodiscard]] bool save();
+  // Makes the current values durable. A store may write them later, off the caller's
+  // thread: then true means they were handed over and the last write did not fail. The
+  // player cannot be told of a failure, so it prints one line on stderr, and no more until
+  // a save succeeds again; the next change hands the failed batch over again before it
+  // applies, so that batch still reaches storage whole even if nobody saves again.
+  [[nodiscard]] virtual bool save() = 0;
+  // Waits until every save handed over is stored or has failed; false when the last one
+  // failed. Called before the program ends and before another reader looks at the storage.
+  virtual bool flush() { return true; }
 
 protected:
   using Values = std::map<std::string, SettingValue, std::less<>>;
@@ -45,33 +49,24 @@ protected:
   SettingsStore(const SettingsStore&) = default;
   SettingsStore& operator=(const SettingsStore&) = default;
 
-  // One attempt at storing the current values; on failure, `reason` says why.
-  virtual bool write(std::string& reason) = 0;
-  // Where the values are stored, as a failure report names it.
-  virtual std::string location() const = 0;
+  // Runs before every change, while the values are still those of the last save.
+  virtual void beforeChange() {}
 
   const Values& values() const { return values_; }
   void replaceValues(Values values) { values_ = std::move(values); }
 
 private:
-  bool attemptSave();
-  void retryFailedSave();
-
   Values values_;
-  bool retryPending_ = false;
-  bool failureReported_ = false;
 };
 
-// Keeps settings in memory only; for tests, which check that the code under test saved.
+// Keeps settings in memory only, saving at once; for tests, which check that the code under
+// test saved.
 class MemorySettingsStore final : public SettingsStore {
 public:
+  [[nodiscard]] bool save() override;
   int saveCount() const { return saveCount_; }
   // What the last save stored: what a program that quit right after it would read again.
   const std::vector<SettingEntry>& saved() const { return saved_; }
-
-protected:
-  bool write(std::string& reason) override;
-  std::string location() const override { return "memory"; }
 
 private:
   int saveCount_ = 0;
