@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -118,6 +119,52 @@ TEST_F(ScenePictures, NothingIsRasterisedAfterTheFirstFrame) {
     (void)draw();
   }
   EXPECT_EQ(made(), first);
+}
+
+// What the renderer holds for pictures in play, counted in bytes: every picture a scene may
+// show is made once at the sizes it is drawn at and rests at, and nothing else is kept (no
+// pixels beside their textures, no texture for the size a hidden panel starts popping in at,
+// none of the last scene's pictures). Today's art needs about 103 MiB here with the wheel
+// open; the lobby's 28 MiB kept beside it goes over the bound.
+TEST_F(ScenePictures, PicturesHeldInPlayStayWithinTheirBound) {
+  constexpr size_t kBound = size_t(108) << 20;
+  size_t most = 0;
+  for (const char* scene : {"Lobby", "Game"}) {
+    engine->scenes().loadNow(scene);
+    frame();
+    (void)draw();
+    most = std::max(most, app_->renderer().pictureBytes());
+  }
+  EXPECT_GT(most, size_t(1) << 20) << "the shipped pictures are counted";
+  game::WheelController::Instance->OpenWheel();
+  for (int f = 0; f < 60; ++f) {
+    frame();
+    (void)draw();
+    most = std::max(most, app_->renderer().pictureBytes());
+  }
+  EXPECT_LE(most, kBound) << most / (1 << 20) << " MiB";
+}
+
+// Going back and forth between scenes holds what the scene shown needs, not what every scene
+// seen so far needed; a scene that comes back has its pictures made again before its first
+// frame.
+TEST_F(ScenePictures, ScenesShownBeforeLeaveNoPicturesBehind) {
+  auto show = [&](const char* scene) {
+    engine->scenes().loadNow(scene);
+    frame();
+    (void)draw();
+    return app_->renderer().pictureBytes();
+  };
+  const size_t lobby = show("Lobby");
+  const size_t game = show("Game3");
+  EXPECT_LT(show("Lobby"), lobby + game / 2);
+  EXPECT_LT(show("Game3"), game + lobby / 2);
+  const int made = app_->renderer().stats().svgRasterisations;
+  for (int f = 0; f < 30; ++f) {
+    frame();
+    (void)draw();
+  }
+  EXPECT_EQ(app_->renderer().stats().svgRasterisations, made);
 }
 
 }  // namespace

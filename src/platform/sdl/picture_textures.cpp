@@ -83,6 +83,15 @@ bool PictureTextures::holds(float w, float h, uint64_t frame) {
   return it->frames >= kStableFrames;
 }
 
+size_t PictureTextures::bytes() const {
+  auto of = [](const PictureTexture& t) { return t.texture ? size_t(t.width) * size_t(t.height) * 4 : 0; };
+  size_t n = of(native) + svgBytes.capacity();
+  for (const auto& s : sized) n += of(s.texture);
+  if (pixels) n += pixels->rgba.capacity();
+  if (composedBgra) n += composedBgra->rgba.capacity();
+  return n;
+}
+
 void PictureTextures::release() {
   if (native.texture) SDL_DestroyTexture(native.texture);
   native = {};

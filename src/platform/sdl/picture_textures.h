@@ -37,6 +37,8 @@ struct PictureTextures {
   std::weak_ptr<int> owner;
   bool svg = false;
   bool failed = false;
+  // Made from a file alone, so its textures can be dropped and made again from it.
+  bool fromFile = false;
   std::vector<uint8_t> svgBytes;
   std::optional<Image> pixels;  // a generated picture's own pixels
   PictureTexture native;
@@ -79,6 +81,10 @@ struct PictureTextures {
   const PictureTexture& keep(int w, int h, bool exact, PictureTexture t, uint64_t tick);
   // Notes that the picture is drawn w x h in `frame`; true once that has held for kStableFrames.
   bool holds(float w, float h, uint64_t frame);
+
+  // Bytes held for this picture: its textures (four a pixel; on the software renderer they
+  // are plain memory) and the pixels and SVG source kept beside them.
+  size_t bytes() const;
 
   void release();
   ~PictureTextures();

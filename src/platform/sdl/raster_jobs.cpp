@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/sdl/picture_textures.h"
@@ -27,17 +29,38 @@ SurfacePtr run(const RasterJob& job) {
 
 }  // namespace
 
-void runRasterJobs(std::vector<RasterJob>& jobs) {
+void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t)>& done) {
   if (jobs.empty()) return;
-  // Rasterising is CPU work of its own per picture: one worker per core, the caller among them.
+  // Rasterising is CPU work of its own per picture: one worker per core. The caller takes each
+  // result as it comes, so finished pictures do not pile up in memory waiting for the last.
   const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
   std::atomic<size_t> next{0};
+  std::mutex m;
+  std::condition_variable ready;
+  std::vector<size_t> finished;
   auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) jobs[i].result = run(jobs[i]);
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      jobs[i].result = run(jobs[i]);
+      {
+        std::lock_guard lock(m);
+        finished.push_back(i);
+      }
+      ready.notify_one();
+    }
   };
   std::vector<std::thread> threads;
-  for (size_t k = 1; k < std::min(workers, jobs.size()); ++k) threads.emplace_back(work);
-  work();
+  for (size_t k = 0; k < std::min(workers, jobs.size()); ++k) threads.emplace_back(work);
+  std::vector<size_t> batch;
+  for (size_t handled = 0; handled < jobs.size();) {
+    {
+      std::unique_lock lock(m);
+      ready.wait(lock, [&] { return !finished.empty(); });
+      batch.swap(finished);
+    }
+    for (size_t i : batch) done(i);
+    handled += batch.size();
+    batch.clear();
+  }
   for (auto& t : threads) t.join();
 }
 

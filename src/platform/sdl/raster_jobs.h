@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/media/image.h"
@@ -24,7 +25,9 @@ struct RasterJob {
   SurfacePtr result;                          // null when it could not be made
 };
 
-// Runs every job, spread over worker threads, and returns when all are done.
-void runRasterJobs(std::vector<RasterJob>& jobs);
+// Runs every job, spread over worker threads, and returns when all are done. `done` is called
+// on the calling thread with each job's index as soon as that job is finished (in any order),
+// so its result can be used and freed while the others still run.
+void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t)>& done);
 
 }  // namespace platform

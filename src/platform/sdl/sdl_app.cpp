@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <charconv>
 #include <fstream>
 
@@ -221,6 +225,13 @@ std::optional<RendererChoice> SdlApp::chooseRenderer(const WindowOptions& option
 }
 
 std::unique_ptr<SdlApp> SdlApp::create(const WindowOptions& options, std::string* error) {
+#if defined(__GLIBC__)
+  // Pictures' pixels are large blocks made and freed as scenes change. glibc raises its
+  // threshold for mapping a block on its own each time such a block is freed, after which
+  // they come from the heap and freed ones stay in the process; a fixed threshold gives them
+  // back to the system.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
   auto fail = [&](const char* what) -> std::unique_ptr<SdlApp> {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return nullptr;

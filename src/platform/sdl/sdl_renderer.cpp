@@ -13,6 +13,7 @@
 #include <numbers>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/picture_raster.h"
@@ -174,6 +175,7 @@ struct SdlRenderer::Impl {
       e->pixels = previous->pixels;
       e->native = textureFromImage(*e->pixels);
     }
+    e->fromFile = !picture.composed && !picture.pixels && !e->pixels && !picture.source.empty();
     picture.texture = e;
     if (entries.size() >= 64 && entries.size() % 64 == 0)
       std::erase_if(entries, [](auto& w) { return w.expired(); });
@@ -330,6 +332,7 @@ struct SdlRenderer::Impl {
     };
     std::vector<RasterJob> jobs;
     std::vector<Made> made;
+    std::unordered_set<const PictureTextures*> wanted;
     auto want = [&](const Picture& p, const std::shared_ptr<PictureTextures>& e, RasterJob::Kind kind, int w, int h) {
       const bool ready = kind == RasterJob::Kind::Native ? bool(e->native)
                                                          : e->find(w, h, kind == RasterJob::Kind::Exact, tick) != nullptr;
@@ -352,6 +355,7 @@ struct SdlRenderer::Impl {
       if (!u.picture || u.picture->composed) continue;
       const Picture& p = *u.picture;
       auto e = entryFor(p);
+      wanted.insert(e.get());
       const Rect d = box.toOutput(u.rect);
       if (e->failed || d.w <= 0 || d.h <= 0 || (e->svg && !readSvg(p, *e))) continue;
       // What drawPicture and drawSliced will ask for.
@@ -375,20 +379,27 @@ struct SdlRenderer::Impl {
       const auto [size, byWidth] = steppedSize(p, stepped.x, stepped.y);
       want(p, e, RasterJob::Kind::Stepped, size, byWidth ? 0 : 1);
     }
-    runRasterJobs(jobs);
-    for (size_t i = 0; i < jobs.size(); ++i) {
-      const RasterJob& job = jobs[i];
+    // A new scene: the textures of pictures it does not show (the last scene's) are dropped
+    // first, so two scenes' pictures are never held at once; they are made again, before its
+    // first frame, if that scene comes back.
+    for (const auto& weak : entries)
+      if (auto e = weak.lock(); e && e->fromFile && !wanted.contains(e.get())) e->release();
+    runRasterJobs(jobs, [&](size_t i) {
+      RasterJob& job = jobs[i];
       PictureTextures& e = *made[i].entry;
       if (job.svg) ++stats.svgRasterisations;
       if (!job.svg && !job.pixels) ++stats.fileLoads;
       PictureTexture t = job.result ? textureOf(r, *job.result) : PictureTexture{};
-      if (!t) continue;
+      // The texture has its own copy of the pixels (on the software renderer, in memory too):
+      // freed at once, the surfaces and the textures made of them are never all held together.
+      job.result.reset();
+      if (!t) return;
       ++stats.prepared;
       if (job.kind == RasterJob::Kind::Native)
         e.native = t;
       else
         e.keep(job.w, job.h, job.kind == RasterJob::Kind::Exact, t, tick);
-    }
+    });
   }
 
   void setPictureImage(const Picture& picture, const Image& image) {
@@ -396,6 +407,7 @@ struct SdlRenderer::Impl {
     e->release();
     e->svg = false;
     e->failed = false;
+    e->fromFile = false;
     e->pixels = image;
     e->native = textureFromImage(image);
   }
@@ -888,6 +900,13 @@ bool SdlRenderer::wouldRedrawSharper() const { return impl_->standIn; }
 const SdlRenderer::Stats& SdlRenderer::stats() const {
   impl_->stats.layerCompositions = impl_->layer.compositions();
   return impl_->stats;
+}
+
+size_t SdlRenderer::pictureBytes() const {
+  size_t n = 0;
+  for (const auto& weak : impl_->entries)
+    if (auto e = weak.lock()) n += e->bytes();
+  return n;
 }
 
 }  // namespace platform

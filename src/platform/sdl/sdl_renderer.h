@@ -56,6 +56,8 @@ class SdlRenderer {
     int prepared = 0;           // textures made ahead, before a list drew them
   };
   const Stats& stats() const;
+  // Bytes the renderer holds for pictures now (textures, kept pixels and SVG sources).
+  size_t pictureBytes() const;
   // True when the last list drew a picture with a stand-in texture that drawing the same list
   // again, once its size has held, replaces with an exact one: a frame loop that skips
   // unchanged frames draws that one again.

@@ -240,8 +240,12 @@ PictureUse useOf(const DrawCommand& c) {
 }
 
 // `atRest`: as if no node were scaled, the size a panel shows at once it has popped in.
+// Otherwise only what is shown now, at its present size: a hidden panel's present scale is
+// where its pop-in starts, passed in a tween that borrows a near size, so a texture made for
+// it would only be held.
 void collectNode(Node& n, const UiSpace* parent, const CameraView& view, bool atRest,
                  std::vector<PictureUse>& uses) {
+  if (!atRest && (!n.activeSelf() || !n.visible())) return;
   UiSpace space;
   const UiSpace* mine = nullptr;
   if (const Canvas* canvas = n.get<Canvas>()) {
