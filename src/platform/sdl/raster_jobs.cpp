@@ -1,5 +1,7 @@
 #include "platform/sdl/raster_jobs.h"
 
+#include <SDL2/SDL_thread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -47,6 +49,9 @@ void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t
       }
       ready.notify_one();
     }
+    // A failed decode leaves SDL's error text in this thread's storage, which SDL frees only
+    // for threads it made itself.
+    SDL_TLSCleanup();
   };
   std::vector<std::thread> threads;
   for (size_t k = 0; k < std::min(workers, jobs.size()); ++k) threads.emplace_back(work);
