@@ -136,6 +136,11 @@ void runPhase(benchmark::State& state, const Phase& phase, const char* shotName)
   // Subtrees composed into one picture and compositions of the still layer, over all frames.
   state.counters["composed"] = rig.app->renderer().stats().composedPictures;
   state.counters["layers"] = rig.app->renderer().stats().layerCompositions;
+  // Frames drawn only where they changed, and the share of the output those redrew.
+  const auto& stats = rig.app->renderer().stats();
+  state.counters["partial"] = stats.partialDraws;
+  state.counters["damaged_share"] =
+      stats.partialDraws > 0 ? double(stats.damagedPixels) / (double(stats.partialDraws) * 1280 * 720) : 0;
 }
 
 game::SlotMachine& machine() {

@@ -48,6 +48,8 @@ class StaticLayerTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
+    // As on a GPU, whose output is drawn whole every frame: the layer is what spares it.
+    renderer().keepsOutput(false);
     auto badge = std::make_shared<Picture>();
     badge->source = dir_.write("badge.svg", kBadgeSvg);
     badge->width = badge->height = 40;

@@ -266,6 +266,9 @@ std::unique_ptr<SdlApp> SdlApp::create(const WindowOptions& options, std::string
     SDL_ShowWindow(h.window);
   }
   app->renderer_ = std::make_unique<SdlRenderer>(h.renderer, options.fonts);
+  // The software renderer draws into the window's own surface (or the headless target), which
+  // keeps its pixels; a GPU's back buffers do not.
+  app->renderer_->keepsOutput(app->choice_.name == kSoftwareRenderer);
   return app;
 }
 
@@ -414,6 +417,11 @@ bool SdlApp::presentIfChanged(DrawList& list) {
   return true;
 }
 
+void SdlApp::invalidate() {
+  shownKnown_ = false;
+  renderer_->forgetOutput();
+}
+
 void SdlApp::draw(const DrawList& list) {
   if (headless_) {
     SDL_SetRenderTarget(sdl_->renderer, sdl_->frame);
@@ -422,7 +430,19 @@ void SdlApp::draw(const DrawList& list) {
     return;
   }
   renderer_->draw(list);
-  SDL_RenderPresent(sdl_->renderer);
+  if (choice_.name != kSoftwareRenderer) {
+    SDL_RenderPresent(sdl_->renderer);
+    return;
+  }
+  // Only the boxes the frame changed go to the screen.
+  const std::vector<PixelBox>& boxes = renderer_->lastDamage();
+  if (boxes.empty()) return;
+  std::vector<SDL_Rect> rects;
+  rects.reserve(boxes.size());
+  for (const PixelBox& b : boxes) rects.push_back({b.x, b.y, b.w, b.h});
+  SDL_RenderFlush(sdl_->renderer);
+  if (SDL_UpdateWindowSurfaceRects(sdl_->window, rects.data(), int(rects.size())) != 0)
+    SDL_RenderPresent(sdl_->renderer);
 }
 
 Image SdlApp::lastFrame() const {

@@ -63,7 +63,7 @@ class SdlApp {
   // list is kept and `list` gets the one it replaces, whose buffers the next build reuses.
   bool presentIfChanged(DrawList& list);
   // The next presentIfChanged draws whatever it gets: what the window shows is lost.
-  void invalidate() { shownKnown_ = false; }
+  void invalidate();
   // The last frame presented in headless mode; empty in a window, whose back buffer is gone
   // once shown (use renderer().saveScreenshot there).
   Image lastFrame() const;

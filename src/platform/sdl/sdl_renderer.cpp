@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "platform/sdl/font_cache.h"
+#include "platform/sdl/frame_damage.h"
 #include "platform/sdl/picture_raster.h"
 #include "platform/sdl/picture_textures.h"
 #include "platform/sdl/raster_jobs.h"
@@ -40,6 +41,10 @@ constexpr size_t kMaxTextTextures = 512;
 constexpr float kSmallTurned = 96 * 96;
 // How much larger or smaller than drawn a borrowed texture may be.
 constexpr float kBorrowFactor = 1.5f;
+// Passes a partial draw may take; more changed boxes are drawn as the one box holding them.
+constexpr size_t kMaxDamageBoxes = 6;
+// A change covering more of the output than this is drawn whole: the passes would cost more.
+constexpr double kMaxDamageShare = 0.7;
 
 Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
@@ -136,6 +141,16 @@ struct SdlRenderer::Impl {
   std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
 
   std::vector<SDL_Rect> clips;
+
+  // Drawing only what changed, on an output that keeps its pixels: the commands it shows now,
+  // and the pictures the last draw gave a stand-in texture (drawn sharper once it is made).
+  bool outputKept = false;
+  bool outputKnown = false;
+  int shownWidth = 0, shownHeight = 0;
+  std::vector<DrawCommand> shownCommands;
+  std::vector<PixelBox> damage;
+  std::vector<PixelBox> standInBoxes;
+  bool recordStandIns = false;
 
   Impl(SDL_Renderer* renderer, FontFiles files)
       : r(renderer),
@@ -410,6 +425,8 @@ struct SdlRenderer::Impl {
     e->fromFile = false;
     e->pixels = image;
     e->native = textureFromImage(image);
+    // Commands that draw it are unchanged, yet its pixels are new.
+    outputKnown = false;
   }
 
   // ---- text ----
@@ -445,6 +462,12 @@ struct SdlRenderer::Impl {
 
   bool clipEmpty() const { return clips.empty() || clips.back().w <= 0 || clips.back().h <= 0; }
 
+  PixelBox clipBox() const {
+    if (clips.empty()) return {};
+    const SDL_Rect& c = clips.back();
+    return {c.x, c.y, c.w, c.h};
+  }
+
   void applyClip() {
     if (!clipEmpty()) SDL_RenderSetClipRect(r, &clips.back());
   }
@@ -475,11 +498,14 @@ struct SdlRenderer::Impl {
     applyClip();
   }
 
-  void drawList(const DrawList& list, int width, int height) {
+  // Draws `list` into the current target; `toOutput` when that is the output whose pixels
+  // are kept, rather than a one-off image.
+  void drawList(const DrawList& list, int width, int height, bool toOutput) {
     ++frame;
     standIn = false;
     box = fitCanvas(width, height);
-    if (!list.preload.empty()) preload(list.preload);
+    const bool newScene = !list.preload.empty();
+    if (newScene) preload(list.preload);
     size_t from = 0;
     if (layerUsable) {
       from = layer.prepare(r, list, width, height, [&](size_t count) {
@@ -487,13 +513,116 @@ struct SdlRenderer::Impl {
         drawRange(list, 0, count);
       });
     }
-    if (from > 0) {
-      SDL_RenderSetClipRect(r, nullptr);
-      layer.copy(r);
+    const SDL_Rect canvas = roundRect(box.canvasArea());
+    const PixelBox whole{canvas.x, canvas.y, canvas.w, canvas.h};
+    std::vector<PixelBox> boxes;
+    bool partial = toOutput && outputKept && outputKnown && !newScene && width == shownWidth && height == shownHeight;
+    if (partial) {
+      boxes = changedBoxes(list, whole);
+      long long changed = 0;
+      for (PixelBox b : boxes) changed += areaOf(b);
+      partial = double(changed) <= kMaxDamageShare * double(areaOf(whole));
+      if (partial) {
+        ++stats.partialDraws;
+        stats.damagedPixels += changed;
+      }
     }
-    beginOutput(from == 0);
-    drawRange(list, from, list.commands.size());
+    if (toOutput) standInBoxes.clear();
+    recordStandIns = toOutput;
+    if (partial) {
+      drawBoxes(list, from, boxes);
+    } else {
+      if (from > 0) {
+        SDL_RenderSetClipRect(r, nullptr);
+        layer.copy(r);
+      }
+      beginOutput(from == 0);
+      drawRange(list, from, list.commands.size());
+      SDL_RenderSetClipRect(r, nullptr);
+      boxes.assign(1, PixelBox{0, 0, width, height});
+    }
+    recordStandIns = false;
+    if (!toOutput) return;
+    damage = std::move(boxes);
+    shownCommands = list.commands;
+    shownWidth = width;
+    shownHeight = height;
+    outputKnown = outputKept;
+  }
+
+  // Where drawing `list` changes what the output shows, in a few boxes within `whole`.
+  std::vector<PixelBox> changedBoxes(const DrawList& list, PixelBox whole) {
+    auto place = [&](Rect canvas) {
+      const SDL_Rect s = roundRect(box.toOutput(canvas));
+      return PixelBox{s.x, s.y, s.w, s.h};
+    };
+    std::vector<PixelBox> boxes =
+        FrameDamage::between(shownCommands, list.commands, whole, place, [&](const DrawCommand& c) { return reachOf(c); });
+    for (PixelBox b : standInBoxes) boxes.push_back(intersect(b, whole));
+    return FrameDamage::merged(std::move(boxes), kMaxDamageBoxes);
+  }
+
+  // The list drawn again inside each box alone, over the still layer (or black) there.
+  void drawBoxes(const DrawList& list, size_t from, const std::vector<PixelBox>& boxes) {
+    for (PixelBox b : boxes) {
+      const SDL_Rect area{b.x, b.y, b.w, b.h};
+      SDL_RenderSetClipRect(r, &area);
+      if (from > 0) {
+        layer.copyPart(r, area);
+      } else {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &area);
+      }
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      clips.assign(1, area);
+      applyClip();
+      drawRange(list, from, list.commands.size());
+    }
     SDL_RenderSetClipRect(r, nullptr);
+  }
+
+  // Output pixels a command may change, before its clip: linear filtering and whole-pixel
+  // snapping reach a pixel or so past its rect, text may spill from its rect.
+  PixelBox reachOf(const DrawCommand& c) {
+    const Rect d = box.toOutput(c.rect);
+    float x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
+    if (c.kind == DrawCommand::Kind::Text) {
+      const int px = std::max(1, int(std::lround(c.fontSize * box.scale)));
+      const TextLayout layout = layoutText(*fonts, c.runs, px, c.wrap ? d.w : 0);
+      float y = textTop(c, d, layout);
+      // Glyphs overhang their advance a little on either side.
+      const float overhang = float(px) / 4;
+      for (const LaidLine& line : layout.lines) {
+        const float left = lineLeft(c, d, line);
+        x0 = std::min(x0, left - overhang);
+        x1 = std::max(x1, left + line.width + overhang);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y + std::max(layout.lineHeight, layout.lineSkip));
+        y += layout.lineSkip;
+      }
+    } else if (c.kind == DrawCommand::Kind::Line) {
+      // A mitred joint reaches at most four half widths out (see drawLine).
+      const float out = 4 * std::max(0.5f, c.width * box.scale / 2);
+      x0 = y0 = 1e9f;
+      x1 = y1 = -1e9f;
+      for (Vec2 p : c.points) {
+        const Vec2 o = box.toOutput(p);
+        x0 = std::min(x0, o.x - out);
+        y0 = std::min(y0, o.y - out);
+        x1 = std::max(x1, o.x + out);
+        y1 = std::max(y1, o.y + out);
+      }
+    }
+    if (c.rotation != 0 && c.kind != DrawCommand::Kind::Line) {
+      const Vec2 p = pivotOf(c, d);
+      const float reach = std::hypot(std::max(p.x - x0, x1 - p.x), std::max(p.y - y0, y1 - p.y));
+      x0 = p.x - reach;
+      x1 = p.x + reach;
+      y0 = p.y - reach;
+      y1 = p.y + reach;
+    }
+    const int left = int(std::floor(x0)) - 2, top = int(std::floor(y0)) - 2;
+    return {left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top};
   }
 
   void drawRange(const DrawList& list, size_t begin, size_t end) {
@@ -511,9 +640,14 @@ struct SdlRenderer::Impl {
       }
       if (clipEmpty() || outsideClip(c)) continue;
       switch (c.kind) {
-        case DrawCommand::Kind::Picture:
+        case DrawCommand::Kind::Picture: {
+          const bool before = standIn;
+          standIn = false;
           drawPicture(c);
+          if (standIn && recordStandIns) standInBoxes.push_back(intersect(reachOf(c), clipBox()));
+          standIn = standIn || before;
           break;
+        }
         case DrawCommand::Kind::Solid:
           drawSolid(c);
           break;
@@ -763,19 +897,27 @@ struct SdlRenderer::Impl {
     SDL_RenderGeometry(r, t, v.data(), int(v.size()), idx.data(), int(idx.size()));
   }
 
+  static float textTop(const DrawCommand& c, Rect d, const TextLayout& layout) {
+    const float h = layout.height();
+    return c.vAlign == VAlign::Top ? d.y : c.vAlign == VAlign::Middle ? d.y + (d.h - h) / 2 : d.y + d.h - h;
+  }
+
+  static float lineLeft(const DrawCommand& c, Rect d, const LaidLine& line) {
+    return c.hAlign == HAlign::Left     ? d.x
+           : c.hAlign == HAlign::Center ? d.x + (d.w - line.width) / 2
+                                        : d.x + d.w - line.width;
+  }
+
   void drawText(const DrawCommand& c) {
     if (c.runs.empty()) return;
     const Rect d = box.toOutput(c.rect);
     const int px = std::max(1, int(std::lround(c.fontSize * box.scale)));
     const TextLayout layout = layoutText(*fonts, c.runs, px, c.wrap ? d.w : 0);
     if (layout.lines.empty()) return;
-    const float h = layout.height();
-    float y = c.vAlign == VAlign::Top ? d.y : c.vAlign == VAlign::Middle ? d.y + (d.h - h) / 2 : d.y + d.h - h;
+    float y = textTop(c, d, layout);
     const Vec2 pivot = pivotOf(c, d);
     for (const LaidLine& line : layout.lines) {
-      const float x0 = c.hAlign == HAlign::Left     ? d.x
-                       : c.hAlign == HAlign::Center ? d.x + (d.w - line.width) / 2
-                                                    : d.x + d.w - line.width;
+      const float x0 = lineLeft(c, d, line);
       for (const LaidSegment& seg : line.segments) {
         if (seg.color.a <= 0) continue;
         const TextEntry* e = textTexture(seg.text, px, seg.bold, seg.color);
@@ -851,8 +993,18 @@ SdlRenderer::~SdlRenderer() = default;
 void SdlRenderer::draw(const DrawList& list) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->r, &w, &h);
-  impl_->drawList(list, w, h);
+  impl_->drawList(list, w, h, true);
 }
+
+void SdlRenderer::keepsOutput(bool kept) {
+  impl_->outputKept = kept;
+  impl_->outputKnown = false;
+  impl_->layer.setFramesStill(kept ? StaticLayer::kFramesStillWhenPartial : StaticLayer::kFramesStill);
+}
+
+void SdlRenderer::forgetOutput() { impl_->outputKnown = false; }
+
+const std::vector<PixelBox>& SdlRenderer::lastDamage() const { return impl_->damage; }
 
 Image SdlRenderer::renderToImage(const DrawList& list, int width, int height) {
   if (width <= 0 || height <= 0) return {};
@@ -866,7 +1018,7 @@ Image SdlRenderer::renderToImage(const DrawList& list, int width, int height) {
   const Letterbox shown = impl_->box;
   Image image;
   if (SDL_SetRenderTarget(r, target) == 0) {
-    impl_->drawList(list, width, height);
+    impl_->drawList(list, width, height, false);
     image = makeImage(width, height);
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) {
       SDL_Log("read pixels: %s", SDL_GetError());

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/draw_list.h"
 #include "platform/media/image.h"
 #include "platform/media/resources.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_text_metrics.h"
+#include "platform/sdl/turned_image.h"
 
 struct SDL_Renderer;
 
@@ -31,8 +33,18 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Clears the current output (window or target) to black and draws `list` into it.
+  // Clears the current output (window or target) to black and draws `list` into it. On an
+  // output that keeps its pixels (see keepsOutput) only what changed since the last draw is
+  // drawn again.
   void draw(const DrawList& list);
+  // Whether the output keeps its pixels from one draw to the next: true for the software
+  // renderer's window surface and for off-screen targets, not for a GPU's back buffers.
+  void keepsOutput(bool kept);
+  // The output's pixels are gone or moved (exposed, resized, a lost device): the next draw is
+  // whole.
+  void forgetOutput();
+  // Output boxes the last draw changed; empty when it drew the whole output.
+  const std::vector<PixelBox>& lastDamage() const;
   // Draws `list` into a fresh width x height target and reads it back; the current output is
   // left as it was. Empty on failure.
   Image renderToImage(const DrawList& list, int width, int height);
@@ -54,6 +66,8 @@ class SdlRenderer {
     int composedPictures = 0;   // subtrees rendered into a picture of their own
     int layerCompositions = 0;  // times the still layer was composed
     int prepared = 0;           // textures made ahead, before a list drew them
+    int partialDraws = 0;       // draws that redrew only the changed boxes
+    long long damagedPixels = 0;  // output pixels those draws redrew
   };
   const Stats& stats() const;
   // Bytes the renderer holds for pictures now (textures, kept pixels and SVG sources).

@@ -22,8 +22,10 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
   previous_.assign(commands.begin(), commands.end());
   size_t still = lead;
   for (size_t earlier : recentLeads_) still = std::min(still, earlier);
-  std::copy_backward(recentLeads_.begin(), recentLeads_.end() - 1, recentLeads_.end());
-  recentLeads_.front() = lead;
+  if (!recentLeads_.empty()) {
+    std::copy_backward(recentLeads_.begin(), recentLeads_.end() - 1, recentLeads_.end());
+    recentLeads_.front() = lead;
+  }
 
   if (holds && still <= held_.size()) return held_.size();
   if (still < kMinCommands) {
@@ -50,8 +52,16 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
   return still;
 }
 
+void StaticLayer::setFramesStill(size_t frames) {
+  recentLeads_.assign(std::max<size_t>(frames, 1) - 1, 0);
+}
+
 void StaticLayer::copy(SDL_Renderer* r) const {
   if (texture_) SDL_RenderCopy(r, texture_, nullptr, nullptr);
+}
+
+void StaticLayer::copyPart(SDL_Renderer* r, const SDL_Rect& area) const {
+  if (texture_) SDL_RenderCopy(r, texture_, &area, &area);
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -28,6 +27,11 @@ class StaticLayer {
   static constexpr size_t kMinCommands = 4;
   // Frames in a row a run must have stayed the same before it is composed.
   static constexpr size_t kFramesStill = 3;
+  // The same on an output redrawn only where it changes: there the layer saves little (the
+  // still commands inside the changed boxes) and composing it costs a whole frame, so it
+  // must hold for longer.
+  static constexpr size_t kFramesStillWhenPartial = 30;
+  void setFramesStill(size_t frames);
 
   // How many leading commands of `list` the layer stands for in an output of w x h, after
   // composing it again with `compose(count)` (which draws that many commands into the
@@ -36,6 +40,8 @@ class StaticLayer {
                  const std::function<void(size_t)>& compose);
   // Copies the layer over the whole output.
   void copy(SDL_Renderer* r) const;
+  // Copies the layer's `area` (output pixels) to the same place.
+  void copyPart(SDL_Renderer* r, const SDL_Rect& area) const;
   // How many times the layer was composed.
   int compositions() const { return compositions_; }
 
@@ -45,7 +51,7 @@ class StaticLayer {
   std::vector<DrawCommand> held_;      // the commands the texture shows
   std::vector<DrawCommand> previous_;  // the last frame's commands
   // How long the run shared with the frame before was, in the frames before this one.
-  std::array<size_t, kFramesStill - 1> recentLeads_{};
+  std::vector<size_t> recentLeads_ = std::vector<size_t>(kFramesStill - 1, 0);
   int compositions_ = 0;
 };
 

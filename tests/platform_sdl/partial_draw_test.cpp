@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "features/wheel_controller.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/ui/draw_list_builder.h"
+#include "render_support.h"
+#include "slot/slot_machine.h"
+#include "support/slot_fixture.h"
+
+namespace {
+
+using platform::DrawList;
+using platform::Image;
+
+// Real scenes from the shipped data, drawn frame after frame into the headless output, which
+// keeps its pixels and so is redrawn only where a frame changed.
+class PartialDraw : public testing_support::SlotFixture {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SlotFixture::SetUp();
+    platform::WindowOptions options;
+    options.headless = true;
+    std::string error;
+    app_ = platform::SdlApp::create(options, &error);
+    ASSERT_TRUE(app_) << error;
+  }
+  void TearDown() override {
+    app_.reset();
+    SlotFixture::TearDown();
+  }
+
+  // Draws the scene as it is now into the output, then checks the output against the same
+  // list drawn whole into a fresh image.
+  void drawAndCompare(const std::string& when) {
+    platform::ui::buildDrawList(scene(), list_, services().text);
+    app_->present(list_);
+    const Image kept = app_->lastFrame();
+    const Image whole = app_->renderer().renderToImage(list_, 1280, 720);
+    ASSERT_EQ(kept.width, whole.width);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < kept.height; ++y)
+      for (int x = 0; x < kept.width; ++x)
+        if (!platform::near(kept.pixelAt(x, y), whole.pixelAt(x, y), 2) && differing++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+    ASSERT_EQ(differing, 0) << when << ": first at " << firstX << "," << firstY << " kept "
+                            << platform::str(kept.pixelAt(firstX, firstY)) << " whole "
+                            << platform::str(whole.pixelAt(firstX, firstY));
+  }
+
+  std::unique_ptr<platform::SdlApp> app_;
+  DrawList list_;
+};
+
+// Every frame of a spin, a line win, the reward wheel turning and the coins flying: what the
+// output keeps after a partial draw is what a whole draw gives.
+TEST_F(PartialDraw, EveryFrameShowsWhatDrawingItWholeShows) {
+  game::SlotMachine& machine = *game::SlotMachine::Instance;
+  machine.money = 1e12;
+  struct Phase {
+    const char* what;
+    std::function<void()> start;
+    int frames;
+  };
+  const Phase phases[] = {
+      {"a spin to its end", [&] {
+         machine.isInput = true;
+         machine.Spin();
+       },
+       150},
+      {"coins flying to the balance", [&] { machine.TweenMoney(machine.money + 1000); }, 60},
+      {"the reward wheel opening and turning", [&] {
+         auto& w = *game::WheelController::Instance;
+         w.OpenWheel();
+       },
+       40},
+  };
+  drawAndCompare("the first frame");
+  for (const Phase& p : phases) {
+    p.start();
+    for (int f = 0; f < p.frames; ++f) {
+      frame();
+      drawAndCompare(std::string(p.what) + ", frame " + std::to_string(f));
+      if (HasFatalFailure()) return;
+    }
+  }
+  EXPECT_GT(app_->renderer().stats().partialDraws, 100) << "most frames were drawn in part";
+}
+
+// A frame that changes nothing draws nothing; one that changes a little redraws a little.
+TEST_F(PartialDraw, AnIdleMachineRedrawsNothing) {
+  for (int f = 0; f < 40; ++f) {
+    frame();
+    platform::ui::buildDrawList(scene(), list_, services().text);
+    app_->present(list_);
+  }
+  const auto before = app_->renderer().stats();
+  for (int f = 0; f < 10; ++f) app_->present(list_);
+  const auto after = app_->renderer().stats();
+  EXPECT_EQ(after.partialDraws, before.partialDraws + 10);
+  EXPECT_EQ(after.damagedPixels, before.damagedPixels);
+  EXPECT_TRUE(app_->renderer().lastDamage().empty());
+}
+
+}  // namespace
