@@ -98,39 +98,42 @@ struct Phase {
 void runPhase(benchmark::State& state, const Phase& phase, const char* shotName) {
   Rig rig(phase.scene);
   phase.setUp(rig);
-  double simulated = 0, first = -1, worst = 0, total = 0;
-  int frame = 0, madeAfterFirst = 0;
+  double simulated = 0, worst = 0, total = 0;
+  int frame = 0;
   auto made = [&] {
     const auto& s = rig.app->renderer().stats();
     return s.svgRasterisations + s.fileLoads;
   };
-  int madeBefore = 0;
-  for (auto _ : state) {
+  // One frame of the phase: its simulation, then its drawing, whose time it returns.
+  auto step = [&] {
     double start = cpuMs();
     phase.keepUp(rig, frame);
     rig.engine->virtualFrame();
     simulated += cpuMs() - start;
     start = cpuMs();
     rig.draw();
-    const double drawn = cpuMs() - start;
+    ++frame;
+    return cpuMs() - start;
+  };
+  // The scene's first frame makes every picture it may show: counted on its own, not in the
+  // frames of play that follow it.
+  const double first = step();
+  simulated = 0;
+  const int madeBefore = made();
+  for (auto _ : state) {
+    const double drawn = step();
     state.SetIterationTime(drawn / 1000);
     total += drawn;
-    if (first < 0) {
-      first = drawn;
-      madeBefore = made();
-    } else {
-      worst = std::max(worst, drawn);
-      madeAfterFirst = made() - madeBefore;
-    }
-    ++frame;
+    worst = std::max(worst, drawn);
   }
+  const int madeAfterFirst = made() - madeBefore;
   if (const char* dir = std::getenv("RENDER_BENCH_SHOTS"))
     rig.app->saveScreenshot(std::string(dir) + "/" + shotName + ".png");
-  const double frames = std::max(1, frame);
+  const double frames = std::max(1, frame - 1);
   state.counters["draw_ms"] = total / frames;
   state.counters["sim_ms"] = simulated / frames;
   state.counters["first_ms"] = first;
-  state.counters["worst_after_first_ms"] = worst;
+  state.counters["worst_ms"] = worst;
   // Pictures rasterised or read after the first frame: each is work a frame waited for.
   state.counters["made_after_first"] = madeAfterFirst;
   // Subtrees composed into one picture and compositions of the still layer, over all frames.
