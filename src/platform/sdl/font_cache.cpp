@@ -45,6 +45,19 @@ TTF_Font* FontCache::font(int pixelSize, bool bold) {
 
 bool FontCache::usable() { return font(16, false) != nullptr; }
 
+int FontCache::width(int pixelSize, bool bold, const std::string& text) {
+  if (text.empty()) return 0;
+  std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + text;
+  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+  TTF_Font* f = font(pixelSize, bold);
+  // No font now may be a font later: only what was measured is kept.
+  if (!f) return 0;
+  const int w = textWidth(f, text);
+  if (widths_.size() >= kMaxWidths) widths_.clear();
+  widths_.emplace(std::move(key), w);
+  return w;
+}
+
 int textWidth(TTF_Font* font, const std::string& text) {
   if (!font || text.empty()) return 0;
   int w = 0, h = 0;

@@ -570,6 +570,7 @@ struct SdlRenderer::Impl {
       if (from > 0) {
         layer.copyPart(r, area);
       } else {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderFillRect(r, &area);
       }
@@ -999,7 +1000,7 @@ void SdlRenderer::draw(const DrawList& list) {
 void SdlRenderer::keepsOutput(bool kept) {
   impl_->outputKept = kept;
   impl_->outputKnown = false;
-  impl_->layer.setFramesStill(kept ? StaticLayer::kFramesStillWhenPartial : StaticLayer::kFramesStill);
+  impl_->layer.setPartialOutput(kept);
 }
 
 void SdlRenderer::forgetOutput() { impl_->outputKnown = false; }

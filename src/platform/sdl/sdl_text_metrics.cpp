@@ -21,7 +21,7 @@ Vec2 SdlTextMetrics::measure(const std::vector<TextRun>& runs, float fontSize) c
   const int size = std::max(1, int(std::lround(fontSize)));
   const float k = fontSize / float(size);
   int width = 0;
-  for (auto& run : runs) width += textWidth(fonts_->font(size, run.bold), run.text);
+  for (auto& run : runs) width += fonts_->width(size, run.bold, run.text);
   const float height = float(TTF_FontHeight(fonts_->font(size, false)));
   return {float(width) * k, height * k};
 }

@@ -28,7 +28,7 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
   }
 
   if (holds && still <= held_.size()) return held_.size();
-  if (still < kMinCommands) {
+  if (still < minCommands_) {
     held_.clear();
     return 0;
   }
@@ -52,8 +52,9 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
   return still;
 }
 
-void StaticLayer::setFramesStill(size_t frames) {
-  recentLeads_.assign(std::max<size_t>(frames, 1) - 1, 0);
+void StaticLayer::setPartialOutput(bool partial) {
+  recentLeads_.assign((partial ? kFramesStillWhenPartial : kFramesStill) - 1, 0);
+  minCommands_ = partial ? kMinCommandsWhenPartial : kMinCommands;
 }
 
 void StaticLayer::copy(SDL_Renderer* r) const {

@@ -27,11 +27,12 @@ class StaticLayer {
   static constexpr size_t kMinCommands = 4;
   // Frames in a row a run must have stayed the same before it is composed.
   static constexpr size_t kFramesStill = 3;
-  // The same on an output redrawn only where it changes: there the layer saves little (the
-  // still commands inside the changed boxes) and composing it costs a whole frame, so it
-  // must hold for longer.
+  // The same on an output redrawn only where it changes: there the layer saves only the
+  // still commands inside the changed boxes and composing it costs a whole frame, so it must
+  // hold for longer, and a short run (the backdrop under the reels) is worth holding.
   static constexpr size_t kFramesStillWhenPartial = 30;
-  void setFramesStill(size_t frames);
+  static constexpr size_t kMinCommandsWhenPartial = 2;
+  void setPartialOutput(bool partial);
 
   // How many leading commands of `list` the layer stands for in an output of w x h, after
   // composing it again with `compose(count)` (which draws that many commands into the
@@ -53,6 +54,7 @@ class StaticLayer {
   // How long the run shared with the frame before was, in the frames before this one.
   std::vector<size_t> recentLeads_ = std::vector<size_t>(kFramesStill - 1, 0);
   int compositions_ = 0;
+  size_t minCommands_ = kMinCommands;
 };
 
 }  // namespace platform

@@ -52,7 +52,7 @@ LaidLine buildLine(FontCache& fonts, const std::vector<TextRun>& runs,
   float x = 0;
   for (auto& seg : line.segments) {
     seg.x = x;
-    seg.width = float(textWidth(fonts.font(pixelSize, seg.bold), seg.text));
+    seg.width = float(fonts.width(pixelSize, seg.bold, seg.text));
     x += seg.width;
   }
   line.width = x;
@@ -85,7 +85,7 @@ TextLayout layoutText(FontCache& fonts, const std::vector<TextRun>& runs, int pi
       finish();
       continue;
     }
-    const float w = float(textWidth(fonts.font(pixelSize, runs[t.run].bold), t.text));
+    const float w = float(fonts.width(pixelSize, runs[t.run].bold, t.text));
     if (maxWidth > 0) {
       if (t.kind == Token::Kind::Space && current.empty() && !layout.lines.empty()) continue;
       const bool hasWord = std::any_of(current.begin(), current.end(),
