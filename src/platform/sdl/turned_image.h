@@ -3,6 +3,7 @@
 // Internal to the SDL layer.
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/ui/draw_list.h"
 #include "platform/media/image.h"
@@ -14,15 +15,27 @@ struct PixelBox {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// No bound on how far from the pivot a turned picture shows something.
+inline constexpr float kAnyReach = std::numeric_limits<float>::infinity();
+
 // The box `source` covers when stretched over `dst` (output pixels) and turned by `degrees`
-// (clockwise on screen) about `pivot`, cut to `clip`; empty when nothing is left.
-PixelBox turnedBox(Rect dst, float degrees, Vec2 pivot, PixelBox clip);
+// (clockwise on screen) about `pivot`, cut to `clip` and to `reach` output pixels either way
+// of the pivot; empty when nothing is left.
+PixelBox turnedBox(Rect dst, float degrees, Vec2 pivot, PixelBox clip, float reach = kAnyReach);
+
+// How far from the picture's centre, in its own pixels, anything in it shows: every pixel
+// farther out is transparent. A round picture (a wheel) reaches half its side, so turned it
+// covers far less than its turned square.
+float shownRadius(const Image& source);
 
 // Writes into `out` (rows of `pitch` bytes covering `box`, four bytes a pixel in the source's
 // channel order, alpha last) the source picture stretched over `dst` and turned about `pivot`,
-// sampled bilinearly; pixels it does not cover are left fully transparent. One pass over the
-// box and no allocation: a large picture turned every frame (the reward wheel) costs a
-// fraction of a general turned copy.
-void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box, uint8_t* out, int pitch);
+// sampled bilinearly; pixels it does not cover are left fully transparent, and so may be
+// those whose centres lie farther than `reach` from the pivot (where the caller knows the
+// turned picture shows nothing). One pass over the box, each row's samples stepped in fixed
+// point over only the columns that can show the picture, and no allocation: a large picture
+// turned every frame (the reward wheel) costs a fraction of a general turned copy.
+void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box, uint8_t* out, int pitch,
+                float reach = kAnyReach);
 
 }  // namespace platform
