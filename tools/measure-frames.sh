@@ -2,7 +2,7 @@
 # Measures the windowed game under a virtual X server: for each phase (idle lobby, idle
 # machine, mid-spin on auto play) the game's CPU in % of one core over a window of seconds and
 # its peak memory, and the launch time to the first frame on the window, warm (the median of
-# several launches after a first one that fills the caches).
+# several launches on one data folder after a first one that fills the caches).
 #
 #   tools/measure-frames.sh [-s SECONDS] [-n LAUNCHES] [-p PHASES] [-r SEED] [-o OUTDIR] SLOTS_BINARY
 #
@@ -124,11 +124,14 @@ for phase in "${wanted[@]}"; do
   cat "$work/$phase.err" >>"$outdir/$phase.stats"
 done
 
-# Launch to first frame: the first launch fills the caches, the median of the others counts.
+# Launch to first frame: the first launch fills the caches (the system's and the game's
+# pictures, kept in its data folder), the median of the others counts, as for a player
+# starting the game again.
 for mode in offline embedded-server; do
   times=()
+  data=$(fresh_data)
   for i in $(seq "$launches"); do
-    args=(--no-ads --data-dir "$(fresh_data)")
+    args=(--no-ads --data-dir "$data")
     [ $mode = offline ] && args+=(--offline)
     launch "launch$i" "${args[@]}"
     stop_game

@@ -1,7 +1,8 @@
 /* Loaded into the game with LD_PRELOAD by tools/measure-frames.sh: notes the wall-clock time
- * at which the first frame reached the window (the first SDL_RenderPresent or
- * SDL_UpdateWindowSurface to return) in the file named by SLOTS_FIRST_PRESENT_FILE, so the
- * launch time can be measured from outside, the same way for every build of the game. */
+ * at which the first frame reached the window (the first SDL_RenderPresent,
+ * SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects to return) in the file named by
+ * SLOTS_FIRST_PRESENT_FILE, so the launch time can be measured from outside, the same way
+ * for every build of the game. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -36,6 +37,16 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
   static int (*real)(SDL_Window*);
   if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
   const int result = real(window);
+  noteFirstFrame();
+  return result;
+}
+
+typedef struct SDL_Rect SDL_Rect;
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  static int (*real)(SDL_Window*, const SDL_Rect*, int);
+  if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+  const int result = real(window, rects, count);
   noteFirstFrame();
   return result;
 }

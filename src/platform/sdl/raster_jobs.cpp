@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/sdl/picture_textures.h"
@@ -29,9 +30,25 @@ SurfacePtr run(const RasterJob& job) {
   return nullptr;
 }
 
+// The job's result from the cache, or made and then kept there; `stored` counts what was kept.
+SurfacePtr madeOrRead(RasterJob& job, const RasterCache* cache, std::atomic<size_t>& stored) {
+  std::optional<RasterKey> key;
+  if (cache && !job.pixels) key = RasterKey::of(job.file, uint32_t(job.kind), job.w, job.h);
+  if (key) {
+    if (SurfacePtr s = cache->find(*key)) {
+      job.fromCache = true;
+      return s;
+    }
+  }
+  SurfacePtr made = run(job);
+  if (key && made && cache->store(*key, *made)) ++stored;
+  return made;
+}
+
 }  // namespace
 
-void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t)>& done) {
+void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t)>& done,
+                   const RasterCache* cache) {
   if (jobs.empty()) return;
   // Rasterising is CPU work of its own per picture: one worker per core. The caller takes each
   // result as it comes, so finished pictures do not pile up in memory waiting for the last.
@@ -40,9 +57,12 @@ void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t
   std::mutex m;
   std::condition_variable ready;
   std::vector<size_t> finished;
+  const size_t threadCount = std::min(workers, jobs.size());
+  std::atomic<size_t> running{threadCount};
+  std::atomic<size_t> stored{0};
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
-      jobs[i].result = run(jobs[i]);
+      jobs[i].result = madeOrRead(jobs[i], cache, stored);
       {
         std::lock_guard lock(m);
         finished.push_back(i);
@@ -52,9 +72,11 @@ void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t
     // A failed decode leaves SDL's error text in this thread's storage, which SDL frees only
     // for threads it made itself.
     SDL_TLSCleanup();
+    // The last worker out trims, once every entry of this run is in place.
+    if (--running == 0 && stored > 0) cache->trim();
   };
   std::vector<std::thread> threads;
-  for (size_t k = 0; k < std::min(workers, jobs.size()); ++k) threads.emplace_back(work);
+  for (size_t k = 0; k < threadCount; ++k) threads.emplace_back(work);
   std::vector<size_t> batch;
   for (size_t handled = 0; handled < jobs.size();) {
     {
