@@ -3,14 +3,32 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/picture_hole.h"
+
 namespace platform {
+
+namespace {
+
+PixelBox holeOf(const SDL_Surface& s) {
+  if (s.format->BytesPerPixel != 4 || s.format->Amask == 0) return {};
+  const auto* pixels = static_cast<const uint8_t*>(s.pixels);
+  const uint32_t mask = s.format->Amask;
+  return transparentHole(s.w, s.h, [&](int x, int y) {
+    uint32_t p;
+    std::memcpy(&p, pixels + ptrdiff_t(y) * s.pitch + ptrdiff_t(x) * 4, 4);
+    return int((p & mask) != 0);
+  });
+}
+
+}  // namespace
 
 PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, const_cast<SDL_Surface*>(&surface));
   if (!t) return {};
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return {t, surface.w, surface.h, surfaceOpaque(surface)};
+  const bool opaque = surfaceOpaque(surface);
+  return {t, surface.w, surface.h, opaque, opaque ? PixelBox{} : holeOf(surface)};
 }
 
 SurfacePtr surfaceOf(const Image& image) {

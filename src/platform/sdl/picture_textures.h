@@ -11,6 +11,7 @@
 
 #include "platform/media/image.h"
 #include "platform/sdl/picture_raster.h"
+#include "platform/sdl/turned_image.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ struct PictureTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool opaque = false;
+  PixelBox hole;  // wholly transparent pixels a copy at this size may skip (picture_hole.h)
   explicit operator bool() const { return texture != nullptr; }
 };
 

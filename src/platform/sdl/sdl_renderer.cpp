@@ -762,7 +762,9 @@ struct SdlRenderer::Impl {
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.rotation == 0) {
       const SDL_Rect to = whole ? snapped : roundRect({dst.x, dst.y, dst.w, dst.h});
-      if (flip == 0)
+      if (flip == 0 && whole && !isEmpty(pt.hole) && to.w == tw && to.h == th)
+        copyAroundHole(t, pt.hole, to);
+      else if (flip == 0)
         SDL_RenderCopy(r, t, &src, &to);
       else
         SDL_RenderCopyEx(r, t, &src, &to, 0, nullptr, SDL_RendererFlip(flip));
@@ -783,6 +785,20 @@ struct SdlRenderer::Impl {
     }
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
     SDL_RenderCopyExF(r, t, &src, &dst, c.rotation, &centre, SDL_RendererFlip(flip));
+  }
+
+  // A picture copied one to one as the four bands round its transparent hole.
+  void copyAroundHole(SDL_Texture* t, PixelBox hole, SDL_Rect to) {
+    const int right = hole.x + hole.w, bottom = hole.y + hole.h;
+    const SDL_Rect bands[4] = {{0, 0, to.w, hole.y},
+                               {0, bottom, to.w, to.h - bottom},
+                               {0, hole.y, hole.x, hole.h},
+                               {right, hole.y, to.w - right, hole.h}};
+    for (const SDL_Rect& b : bands) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      const SDL_Rect at{to.x + b.x, to.y + b.y, b.w, b.h};
+      SDL_RenderCopy(r, t, &b, &at);
+    }
   }
 
   // A large turned picture whose pixels are at hand (a composed one: the reward wheel),
