@@ -87,6 +87,52 @@ TEST_F(ScenePictures, TheComposedWheelShowsWhatItsPiecesShow) {
   }
 }
 
+// The wheel's panel pops in and out scaled: the wheel keeps its one picture, composed at the
+// size the pop starts at and at the size it comes to rest at and at no size in between, and
+// shows what its pieces show at a size along the way.
+TEST_F(ScenePictures, TheWheelPoppingInAndOutIsComposedAtItsRestingSizeOnly) {
+  auto* wheel = game::WheelController::Instance;
+  ASSERT_NE(wheel, nullptr);
+  auto* cache = wheel->wheelObj->get<platform::ui::CacheAsPicture>();
+  ASSERT_NE(cache, nullptr);
+  const int composedBefore = app_->renderer().stats().composedPictures;
+  wheel->wheelObj->setLocalEuler({0, 0, 40});
+  wheel->OpenWheel();
+  frame();
+  (void)draw();
+  const platform::PictureRef picture = cache->picture;
+  ASSERT_NE(picture, nullptr);
+  for (int f = 0; f < 40; ++f) {
+    frame();
+    (void)draw();
+    EXPECT_EQ(cache->picture, picture) << "frame " << f;
+  }
+  EXPECT_EQ(app_->renderer().stats().composedPictures, composedBefore + 2) << "its first size and its resting size";
+  wheel->animator->setTrigger("Hide");
+  for (int f = 0; f < 30; ++f) {
+    frame();
+    (void)draw();
+  }
+  wheel->OpenWheel();
+  for (int f = 0; f < 40; ++f) {
+    frame();
+    (void)draw();
+  }
+  EXPECT_EQ(cache->picture, picture);
+  EXPECT_EQ(app_->renderer().stats().composedPictures, composedBefore + 2) << "closing and opening again";
+
+  // Halfway through a pop, scaled and turned, drawn from the picture or piece by piece.
+  platform::Node& panel = *wheel->wheelObj->parent();
+  wheel->animator->setEnabled(false);
+  panel.setLocalScale({0.95f, 0.95f, 1});
+  const Image composed = draw();
+  cache->setEnabled(false);
+  const Image pieces = draw();
+  EXPECT_EQ(cache->picture, picture);
+  EXPECT_LT(differingShare(composed, pieces, 48), 0.015);
+  EXPECT_LT(differingShare(composed, pieces, 8), 0.05);
+}
+
 // The pictures of a scene are made before its first frame: later frames of play, with
 // panels opening and popping in, rasterise and read nothing more.
 TEST_F(ScenePictures, NothingIsRasterisedAfterTheFirstFrame) {

@@ -129,6 +129,11 @@ struct SdlRenderer::Impl {
   StaticLayer layer;
   SDL_Texture* turnTexture = nullptr;  // what drawTurnedOnCpu writes
   int turnWidth = 0, turnHeight = 0;
+  // How far the picture last turned on the CPU shows anything, kept until the next
+  // composition: only a composition changes a composed picture's pixels.
+  const Image* reachOfImage = nullptr;
+  uint64_t reachComposition = 0, compositions = 0;
+  float imageReach = 0;
   bool layerUsable;
   std::vector<std::weak_ptr<PictureTextures>> entries;
 
@@ -298,9 +303,17 @@ struct SdlRenderer::Impl {
   }
 
   // A picture made of draw commands (a subtree drawn as one), rendered into a texture of
-  // w x h once for each size: its commands are fixed for the life of the picture.
+  // w x h once for each size: its commands are fixed for the life of the picture. A size
+  // passing by in a tween (its panel popping in or out) borrows one composed near it; the
+  // size it comes to rest at is composed once it holds.
   PictureTexture composedTexture(const Picture& picture, PictureTextures& e, int w, int h) {
     if (const PictureTexture* t = e.find(w, h, true, tick)) return *t;
+    if (!e.holds(float(w), float(h), frame)) {
+      if (const PictureTexture* t = e.closest(float(w), float(h), kBorrowFactor, tick)) {
+        standIn = true;
+        return *t;
+      }
+    }
     SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return {};
     SDL_Texture* output = SDL_GetRenderTarget(r);
@@ -327,6 +340,7 @@ struct SdlRenderer::Impl {
     SDL_RenderSetClipRect(r, nullptr);
     applyClip();
     ++stats.composedPictures;
+    ++compositions;
     if (image.empty()) return {};
     unpremultiply(image);
     e.composedBgra = image;
@@ -802,11 +816,21 @@ struct SdlRenderer::Impl {
   }
 
   // A large turned picture whose pixels are at hand (a composed one: the reward wheel),
-  // turned on the CPU into a streaming texture and copied one to one. False when the texture
-  // cannot be had.
+  // turned on the CPU into a streaming texture and copied one to one, over only the part that
+  // can show something (a round picture's turned square leaves out its corners). False when
+  // the texture cannot be had.
   bool drawTurnedOnCpu(const Image& bgra, Rect d, float degrees, Vec2 pivot, SDL_Color tint) {
+    if (reachOfImage != &bgra || reachComposition != compositions) {
+      reachOfImage = &bgra;
+      reachComposition = compositions;
+      imageReach = shownRadius(bgra);
+    }
+    // In output pixels from the pivot, with the two source pixels a bilinear sample reaches.
+    const float scale = std::max(d.w / float(std::max(1, bgra.width)), d.h / float(std::max(1, bgra.height)));
+    const Vec2 off{pivot.x - (d.x + d.w / 2), pivot.y - (d.y + d.h / 2)};
+    const float reach = (imageReach + 2) * scale + std::sqrt(off.x * off.x + off.y * off.y);
     const SDL_Rect& clip = clips.back();
-    const PixelBox turned = turnedBox(d, degrees, pivot, {clip.x, clip.y, clip.w, clip.h});
+    const PixelBox turned = turnedBox(d, degrees, pivot, {clip.x, clip.y, clip.w, clip.h}, reach);
     if (turned.w <= 0 || turned.h <= 0) return true;
     if (!turnTexture || turnWidth < turned.w || turnHeight < turned.h) {
       if (turnTexture) SDL_DestroyTexture(turnTexture);
@@ -820,7 +844,7 @@ struct SdlRenderer::Impl {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(turnTexture, &part, &pixels, &pitch) != 0) return false;
-    drawTurned(bgra, d, degrees, pivot, turned, static_cast<uint8_t*>(pixels), pitch);
+    drawTurned(bgra, d, degrees, pivot, turned, static_cast<uint8_t*>(pixels), pitch, reach);
     SDL_UnlockTexture(turnTexture);
     SDL_SetTextureColorMod(turnTexture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(turnTexture, tint.a);

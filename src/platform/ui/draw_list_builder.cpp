@@ -379,11 +379,12 @@ void DrawListBuilder::drawAsPicture(Node& n, CacheAsPicture& cache, const UiSpac
   space.place(placed);
   const Rect at = placed.rect;
   if (at.w <= 0 || at.h <= 0) return;
-  // The subtree in a frame of its own: unturned, the rect's corner at the origin, unfaded
-  // (the picture is faded as a whole).
+  // The subtree in a frame of its own, in the node's own units: the rect's top-left corner at
+  // the origin, y down, unturned, unscaled and unfaded. The picture is turned, scaled and
+  // faded as a whole, so a panel popping in around it changes nothing in it.
+  const Rect& r = space.local;
   UiSpace own = space;
-  own.toCanvas = Affine2::translate({at.w / 2, at.h / 2}) * Affine2::rotate(-placed.rotation) *
-                 Affine2::translate({-(at.x + at.w / 2), -(at.y + at.h / 2)}) * space.toCanvas;
+  own.toCanvas = {1, 0, 0, -1, -r.x, r.y + r.h};
   own.opacity = 1;
   DrawList& list = cache.commands;
   list.clear();
@@ -394,7 +395,8 @@ void DrawListBuilder::drawAsPicture(Node& n, CacheAsPicture& cache, const UiSpac
     if (masked) list.add(DrawCommand::Kind::PopClip);
   };
   detail::walkUi(n, own, nullptr, enter, leave);
-  const int w = int(std::ceil(at.w - 1e-3f)), h = int(std::ceil(at.h - 1e-3f));
+  const int w = int(std::ceil(r.w - 1e-3f)), h = int(std::ceil(r.h - 1e-3f));
+  if (w <= 0 || h <= 0) return;
   const Picture* last = cache.picture.get();
   if (!last || last->width != w || last->height != h || !sameShape(last->composed->commands, list.commands)) {
     auto picture = std::make_shared<Picture>();
