@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -270,6 +272,39 @@ TEST_F(RasterCacheTest, WritersOfOneKeyAtOnceNeverLeaveABrokenEntry) {
   EXPECT_EQ(entries().size(), 1u);
   const SurfacePtr last = cache.find(key);
   ASSERT_NE(last, nullptr);
+}
+
+// Another process writing the same key at the same time, as a second copy of the game does:
+// both writers' stores succeed and whatever is read is one writer's whole picture.
+TEST_F(RasterCacheTest, TwoProcessesWritingOneKeyNeverLeaveABrokenEntry) {
+  const RasterKey key = *RasterKey::of(svgFile, 1, 32, 32);
+  constexpr int kStores = 300;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only what is safe after a fork: no test macros, no threads.
+    const SurfacePtr mine = filled(32, 32, 2);
+    int failed = 0;
+    for (int i = 0; i < kStores; ++i) failed += cache.store(key, *mine) ? 0 : 1;
+    ::_exit(failed == 0 ? 0 : 1);
+  }
+  const SurfacePtr mine = filled(32, 32, 1);
+  int failedStores = 0, broken = 0, seen = 0;
+  for (int i = 0; i < kStores; ++i) {
+    failedStores += cache.store(key, *mine) ? 0 : 1;
+    if (SurfacePtr s = cache.find(key)) {
+      ++seen;
+      const uint8_t v = static_cast<const uint8_t*>(s->pixels)[0];
+      if ((v != 1 && v != 2) || !uniform(*s, v)) ++broken;
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process could not store";
+  EXPECT_EQ(failedStores, 0);
+  EXPECT_EQ(seen, kStores);
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(entries().size(), 1u) << "no temporary file left";
 }
 
 // Only RGBA pixels are kept; a cache that cannot make its folder stores nothing and finds
