@@ -9,7 +9,9 @@ ScreenFrames::ScreenFrames(platform::Engine& engine, platform::SdlApp& screen, p
 
 bool ScreenFrames::show(double simulationMs) {
   platform::Scene* scene = engine_.scenes().current();
-  if (!scene) return false;
+  // A scene is first shown once it has started: its first picture then names everything its
+  // start-up made, to be prepared before it; until then the last scene's frame stays.
+  if (!scene || scene->steps() == 0) return false;
   const auto start = platform::FrameStats::Clock::now();
   platform::ui::buildDrawList(*scene, list_, engine_.services().text);
   const bool drawn = screen_.presentIfChanged(list_);

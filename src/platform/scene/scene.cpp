@@ -136,6 +136,7 @@ void Scene::lateUpdateNode(Node& n, float dt) {
 }
 
 void Scene::step(float dt) {
+  ++steps_;
   updating_ = true;
   updateNode(*root_, dt);
   updating_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class Scene {
   void step(float dt);
   // Destroys what was asked for; step() calls it last.
   void endOfFrame();
+  // Frames stepped so far. Before the first, its components have not started: what they make
+  // then (a machine's reels) is not there yet.
+  uint64_t steps() const { return steps_; }
 
  private:
   friend class Node;
@@ -76,6 +80,7 @@ class Scene {
   std::vector<Node*> destroyQueue_;
   int constructing_ = 0;
   bool updating_ = false;
+  uint64_t steps_ = 0;
 };
 
 }  // namespace platform
