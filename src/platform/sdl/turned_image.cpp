@@ -49,6 +49,31 @@ uint32_t blendOpaque(uint64_t top, uint64_t bottom, uint32_t fu, uint32_t fv) {
   m = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), half), 8);
   return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(m, m))) | 0xFF000000u;
 }
+
+// Two samples at once, each from its four opaque neighbours, as blendOpaque gives them one by
+// one: `a` and `b` are the top and bottom pairs of neighbours of the first sample, `c` and
+// `d` those of the second.
+uint64_t blendOpaqueTwo(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint32_t fu1, uint32_t fv1, uint32_t fu2,
+                        uint32_t fv2) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), whole = _mm_set1_epi16(256);
+  // 32-bit lanes: top-left of each sample, then top-right of each; the same for the bottom.
+  const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi64_si128(int64_t(a)), _mm_cvtsi64_si128(int64_t(c)));
+  const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi64_si128(int64_t(b)), _mm_cvtsi64_si128(int64_t(d)));
+  const __m128i fu = _mm_set_epi16(short(fu2), short(fu2), short(fu2), short(fu2), short(fu1), short(fu1), short(fu1),
+                                   short(fu1));
+  const __m128i fv = _mm_set_epi16(short(fv2), short(fv2), short(fv2), short(fv2), short(fv1), short(fv1), short(fv1),
+                                   short(fv1));
+  const __m128i gu = _mm_sub_epi16(whole, fu), gv = _mm_sub_epi16(whole, fv);
+  auto down = [&](__m128i t, __m128i btm) {
+    const __m128i m = _mm_add_epi16(_mm_mullo_epi16(t, gv), _mm_mullo_epi16(btm, fv));
+    return _mm_srli_epi16(_mm_add_epi16(m, half), 8);
+  };
+  const __m128i left = down(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+  const __m128i right = down(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+  __m128i m = _mm_add_epi16(_mm_mullo_epi16(left, gu), _mm_mullo_epi16(right, fu));
+  m = _mm_srli_epi16(_mm_add_epi16(m, half), 8);
+  return uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(m, m))) | 0xFF000000FF000000ull;
+}
 #else
 // Four 8-bit channels spread into 16-bit lanes, so one multiply weighs all of them.
 uint64_t spread(uint32_t p) {
@@ -214,12 +239,37 @@ void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelB
     };
     for (int col = first; col < inFirst; ++col) edge(col);
     int64_t U = u + stepU * inFirst, V = v + stepV * inFirst;
-    for (int col = inFirst; col < inLast; ++col, U += stepU, V += stepV) {
+    int col = inFirst;
+#if defined(__SSE2__)
+    // Two columns a step where both are inside and opaque, the common case of a wheel's face.
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    for (; col + 1 < inLast; col += 2, U += 2 * stepU, V += 2 * stepV) {
+      const uint8_t* q1 = src + size_t(V >> 16) * stride + size_t(U >> 16) * 4;
+      const uint8_t* q2 = src + size_t((V + stepV) >> 16) * stride + size_t((U + stepU) >> 16) * 4;
+      uint64_t top1, bottom1, top2, bottom2;
+      std::memcpy(&top1, q1, 8);
+      std::memcpy(&bottom1, q1 + stride, 8);
+      std::memcpy(&top2, q2, 8);
+      std::memcpy(&bottom2, q2 + stride, 8);
+      uint8_t* to = o + size_t(col) * 4;
+      if ((top1 & bottom1 & top2 & bottom2 & kAlphas) == kAlphas) {
+        const uint64_t two = blendOpaqueTwo(top1, bottom1, top2, bottom2, uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255,
+                                            uint32_t((U + stepU) >> 8) & 255, uint32_t((V + stepV) >> 8) & 255);
+        std::memcpy(to, &two, 8);
+        continue;
+      }
+      const uint32_t first32 = sampleInside(q1, stride, uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
+      const uint32_t second32 = sampleInside(q2, stride, uint32_t((U + stepU) >> 8) & 255, uint32_t((V + stepV) >> 8) & 255);
+      std::memcpy(to, &first32, 4);
+      std::memcpy(to + 4, &second32, 4);
+    }
+#endif
+    for (; col < inLast; ++col, U += stepU, V += stepV) {
       const uint8_t* q = src + size_t(V >> 16) * stride + size_t(U >> 16) * 4;
       const uint32_t px32 = sampleInside(q, stride, uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
       std::memcpy(o + size_t(col) * 4, &px32, 4);
     }
-    for (int col = inLast; col < last; ++col) edge(col);
+    for (col = inLast; col < last; ++col) edge(col);
   }
 }
 
