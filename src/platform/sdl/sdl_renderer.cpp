@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/sdl/derived_textures.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/frame_damage.h"
 #include "platform/sdl/picture_raster.h"
@@ -23,6 +24,7 @@
 #include "platform/sdl/static_layer.h"
 #include "platform/sdl/turned_image.h"
 #include "platform/sdl/text_layout.h"
+#include "platform/sdl/turn_step.h"
 
 namespace platform {
 
@@ -41,6 +43,11 @@ constexpr size_t kMaxTextTextures = 512;
 constexpr float kSmallTurned = 96 * 96;
 // How much larger or smaller than drawn a borrowed texture may be.
 constexpr float kBorrowFactor = 1.5f;
+// Angle steps of a small turned picture: at 5 degrees the rim of a coin of 48 pixels is
+// within a pixel of where an exact turn puts it.
+constexpr int kTurnSteps = 72;
+// What DerivedTextures keeps for a picture.
+enum DerivedKind : int { kTurnedSprite = 1, kRestingNinePatch = 2 };
 // Passes a partial draw may take; more changed boxes are drawn as the one box holding them.
 constexpr size_t kMaxDamageBoxes = 6;
 // A change covering more of the output than this is drawn whole: the passes would cost more.
@@ -128,6 +135,7 @@ struct SdlRenderer::Impl {
   bool standIn = false;
   StaticLayer layer;
   SDL_Texture* turnTexture = nullptr;  // what drawTurnedOnCpu writes
+  DerivedTextures derived;             // turned sprites, nine-patches at rest
   int turnWidth = 0, turnHeight = 0;
   // How far the picture last turned on the CPU shows anything, kept until the next
   // composition: only a composition changes a composed picture's pixels.
@@ -275,7 +283,13 @@ struct SdlRenderer::Impl {
     if (exactW > 0 && exactH > 0) {
       if (const PictureTexture* t = e->find(exactW, exactH, true, tick)) return *t;
       const bool nativeFits = !e->svg && e->native && e->native.width == exactW && e->native.height == exactH;
-      if (!nativeFits && e->holds(w, h, frame)) {
+      // An SVG met with nothing to borrow is rasterised once either way: at the size it is
+      // drawn at, since most pictures rest where they first show (a symbol's frames each
+      // show for a few frames, unmoved), and one made at a stepped size first would be
+      // rasterised again at its exact size a few frames later.
+      const bool held = e->holds(w, h, frame);
+      const bool firstSight = e->svg && e->sized.empty();
+      if (!nativeFits && (held || firstSight)) {
         if (SurfacePtr s = exactSurface(picture, *e, exactW, exactH)) {
           if (PictureTexture t = textureOf(r, *s)) return e->keep(exactW, exactH, true, t, tick);
         }
@@ -794,6 +808,9 @@ struct SdlRenderer::Impl {
         return;
     }
     if (dst.w * dst.h <= kSmallTurned) {
+      if (whole && flip == 0 && !c.picture->composed && tw == exactW && th == exactH &&
+          drawTurnedSprite(c, pt, {dst.x, dst.y}, tint))
+        return;
       drawTurnedQuad(c, t, src, {float(tw), float(th)}, dst, pivot, tint);
       return;
     }
@@ -853,6 +870,67 @@ struct SdlRenderer::Impl {
     return true;
   }
 
+  // The pixels of a texture, read back through a target it is copied to unblended; empty
+  // when the renderer cannot.
+  Image pixelsOf(const PictureTexture& pt) {
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pt.width, pt.height);
+    if (!target) return {};
+    SDL_Texture* output = SDL_GetRenderTarget(r);
+    Image image;
+    if (SDL_SetRenderTarget(r, target) == 0) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetTextureBlendMode(pt.texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(pt.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(pt.texture, 255);
+      SDL_RenderCopy(r, pt.texture, nullptr, nullptr);
+      SDL_SetTextureBlendMode(pt.texture, SDL_BLENDMODE_BLEND);
+      image = makeImage(pt.width, pt.height);
+      if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pt.width * 4) != 0) image = {};
+    }
+    SDL_SetRenderTarget(r, output);
+    SDL_DestroyTexture(target);
+    SDL_RenderSetClipRect(r, nullptr);
+    applyClip();
+    return image;
+  }
+
+  // A small picture drawn turned at its texture's own size, `at` being where its unturned
+  // top-left would be: a copy of it turned by the nearest of kTurnSteps angles, made once
+  // on the CPU and copied one to one, so a spinning coin costs a plain copy a frame. False
+  // when the copy cannot be made.
+  bool drawTurnedSprite(const DrawCommand& c, const PictureTexture& pt, Vec2 at, SDL_Color tint) {
+    const auto e = entryFor(*c.picture);
+    const int step = turnStep(c.rotation, kTurnSteps);
+    const DerivedTextures::Key key{e.get(), pt.texture, kTurnedSprite,
+                                   {pt.width, pt.height, step, int(std::lround(c.pivot.x * 4096)),
+                                    int(std::lround(c.pivot.y * 4096))}};
+    const DerivedTextures::Made* made = derived.find(key, e);
+    if (!made) {
+      const Image source = pixelsOf(pt);
+      if (source.empty()) return false;
+      const Rect local{0, 0, float(pt.width), float(pt.height)};
+      const Vec2 pivot{local.w * c.pivot.x, local.h * c.pivot.y};
+      const float degrees = float(step) * 360.f / float(kTurnSteps);
+      const int reach = 2 * (pt.width + pt.height);
+      const PixelBox turned = turnedBox(local, degrees, pivot, {-reach, -reach, 2 * reach, 2 * reach});
+      if (turned.w <= 0 || turned.h <= 0) return true;
+      SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, turned.w, turned.h, 32, SDL_PIXELFORMAT_RGBA32));
+      if (!s) return false;
+      drawTurned(source, local, degrees, pivot, turned, static_cast<uint8_t*>(s->pixels), s->pitch);
+      const PictureTexture t = textureOf(r, *s);
+      if (!t) return false;
+      ++stats.derivedTextures;
+      made = &derived.keep(key, e, {t, turned.x, turned.y});
+    }
+    SDL_Texture* t = made->texture.texture;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    const SDL_Rect to{int(std::lround(at.x)) + made->dx, int(std::lround(at.y)) + made->dy, made->texture.width,
+                      made->texture.height};
+    SDL_RenderCopy(r, t, nullptr, &to);
+    return true;
+  }
+
   // A small turned picture (a coin, a star) as two textured triangles: a turned copy would
   // make a turned surface of it on every draw.
   void drawTurnedQuad(const DrawCommand& c, SDL_Texture* t, SDL_Rect src, Vec2 size, SDL_FRect dst, Vec2 pivot,
@@ -895,22 +973,86 @@ struct SdlRenderer::Impl {
       b *= f;
     }
     const SDL_Color tint = toSdl(c.color);
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
     const float srcX[4] = {0, c.slice.left * sx, float(tw) - c.slice.right * sx, float(tw)};
     const float srcY[4] = {0, c.slice.top * sy, float(th) - c.slice.bottom * sy, float(th)};
     const float dstX[4] = {d.x, d.x + l, d.x + d.w - rr, d.x + d.w};
     const float dstY[4] = {d.y, d.y + tp, d.y + d.h - b, d.y + d.h};
-    for (int row = 0; row < 3; ++row) {
-      for (int col = 0; col < 3; ++col) {
-        const SDL_Rect src{int(std::lround(srcX[col])), int(std::lround(srcY[row])),
-                           int(std::lround(srcX[col + 1] - srcX[col])),
-                           int(std::lround(srcY[row + 1] - srcY[row]))};
-        const SDL_Rect dst = roundRect({dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
-        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-        SDL_RenderCopy(r, t, &src, &dst);
+    // The nine parts, placed relative to `origin`.
+    auto drawParts = [&](int originX, int originY) {
+      for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+          const SDL_Rect src{int(std::lround(srcX[col])), int(std::lround(srcY[row])),
+                             int(std::lround(srcX[col + 1] - srcX[col])),
+                             int(std::lround(srcY[row + 1] - srcY[row]))};
+          SDL_Rect dst = roundRect({dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
+          if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+          dst.x -= originX;
+          dst.y -= originY;
+          SDL_RenderCopy(r, t, &src, &dst);
+        }
+      }
+    };
+    // At rest, the parts are composed once into a texture of the panel's size and copied one
+    // to one: nine scaled copies a frame cost a large panel more than its whole area once.
+    const SDL_Rect whole = roundRect(d);
+    const auto e = entryFor(p);
+    if (whole.w > 0 && whole.h > 0 && e->holds(d.w, d.h, frame)) {
+      const DerivedTextures::Key key{e.get(), t, kRestingNinePatch,
+                                     {whole.w, whole.h, int(std::lround(k * 4096)), int(std::lround(l * 64)),
+                                      int(std::lround(rr * 64)), int(std::lround(tp * 64)), int(std::lround(b * 64))}};
+      const DerivedTextures::Made* made = derived.find(key, e);
+      if (!made) {
+        if (PictureTexture composed = composeParts(whole.w, whole.h, t, [&] { drawParts(whole.x, whole.y); })) {
+          ++stats.derivedTextures;
+          made = &derived.keep(key, e, {composed, 0, 0});
+        }
+      }
+      if (made) {
+        SDL_Texture* m = made->texture.texture;
+        SDL_SetTextureColorMod(m, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(m, tint.a);
+        SDL_RenderCopy(r, m, nullptr, &whole);
+        return;
       }
     }
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    drawParts(0, 0);
+  }
+
+  // A w x h texture holding what `draw` copies of `source` into it unblended (the parts of a
+  // picture laid side by side keep their own alpha); empty when the renderer cannot.
+  template <class Draw>
+  PictureTexture composeParts(int w, int h, SDL_Texture* source, Draw draw) {
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return {};
+    SDL_Texture* output = SDL_GetRenderTarget(r);
+    bool drawn = false;
+    if (SDL_SetRenderTarget(r, target) == 0) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(source, 255, 255, 255);
+      SDL_SetTextureAlphaMod(source, 255);
+      draw();
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+      drawn = true;
+    }
+    SDL_SetRenderTarget(r, output);
+    SDL_RenderSetClipRect(r, nullptr);
+    applyClip();
+    if (!drawn) {
+      SDL_DestroyTexture(target);
+      return {};
+    }
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    PictureTexture composed;
+    composed.texture = target;
+    composed.width = w;
+    composed.height = h;
+    return composed;
   }
 
   // A clock wipe from twelve o'clock, clockwise, as a triangle fan over the rect.
@@ -961,11 +1103,13 @@ struct SdlRenderer::Impl {
       const float x0 = lineLeft(c, d, line);
       for (const LaidSegment& seg : line.segments) {
         if (seg.color.a <= 0) continue;
+        // Whole pixels keep glyphs as sharp as they were rendered.
+        const float left = std::round(x0 + seg.x), top = std::round(y);
+        if (c.rotation == 0 && drawNumber(seg, px, left, top)) continue;
         const TextEntry* e = textTexture(seg.text, px, seg.bold, seg.color);
         if (!e) continue;
         SDL_SetTextureAlphaMod(e->texture, channel(seg.color.a));
-        // Whole pixels keep glyphs as sharp as they were rendered.
-        const SDL_FRect dst{std::round(x0 + seg.x), std::round(y), float(e->w), float(e->h)};
+        const SDL_FRect dst{left, top, float(e->w), float(e->h)};
         if (c.rotation == 0) {
           SDL_RenderCopyF(r, e->texture, nullptr, &dst);
         } else {
@@ -975,6 +1119,35 @@ struct SdlRenderer::Impl {
       }
       y += layout.lineSkip;
     }
+  }
+
+  // A number (digits and separators) drawn glyph by glyph, each from a texture of its own
+  // placed at the advances: a count-up shows a new value every frame, and each value drawn
+  // whole would be rendered into a texture of its own. Where the glyphs' advances add up to
+  // the width of the whole (no kerning between them) the pixels are the same; otherwise, or
+  // for a long text, it is left to be drawn whole.
+  bool drawNumber(const LaidSegment& seg, int px, float left, float top) {
+    constexpr size_t kMaxGlyphs = 32;
+    const std::string& s = seg.text;
+    auto numeric = [](char ch) { return (ch >= '0' && ch <= '9') || ch == ',' || ch == '.'; };
+    if (s.size() < 2 || s.size() > kMaxGlyphs || !std::all_of(s.begin(), s.end(), numeric)) return false;
+    std::array<const TextEntry*, kMaxGlyphs> glyphs{};
+    int width = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      glyphs[i] = textTexture(std::string(1, s[i]), px, seg.bold, seg.color);
+      if (!glyphs[i]) return false;
+      width += glyphs[i]->w;
+    }
+    if (width != int(std::lround(seg.width))) return false;
+    const Uint8 alpha = channel(seg.color.a);
+    int x = int(left);
+    for (size_t i = 0; i < s.size(); ++i) {
+      SDL_SetTextureAlphaMod(glyphs[i]->texture, alpha);
+      const SDL_Rect dst{x, int(top), glyphs[i]->w, glyphs[i]->h};
+      SDL_RenderCopy(r, glyphs[i]->texture, nullptr, &dst);
+      x += glyphs[i]->w;
+    }
+    return true;
   }
 
   void drawLine(const DrawCommand& c) {

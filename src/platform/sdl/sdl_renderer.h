@@ -68,6 +68,7 @@ class SdlRenderer {
     int prepared = 0;           // textures made ahead, before a list drew them
     int partialDraws = 0;       // draws that redrew only the changed boxes
     long long damagedPixels = 0;  // output pixels those draws redrew
+    int derivedTextures = 0;    // turned copies of small pictures, nine-patches composed at rest
   };
   const Stats& stats() const;
   // Bytes the renderer holds for pictures now (textures, kept pixels and SVG sources).
