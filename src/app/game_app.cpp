@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/driver.h"
+#include "app/picture_cache_dir.h"
 #include "app/screen_frames.h"
 #include "app/script.h"
 #include "platform/net/curl_transport.h"
@@ -103,6 +104,14 @@ platform::WindowOptions windowOptions(const Options& o) {
   return wo;
 }
 
+// The window (or, headless, the frame target), its renderer keeping the pictures it prepares
+// on disk, so the next launch reads them instead of rasterising them again.
+std::unique_ptr<platform::SdlApp> openScreen(const Options& o, std::string* error) {
+  auto screen = platform::SdlApp::create(windowOptions(o), error);
+  if (screen) screen->renderer().usePictureCache(pictureCacheDir(o.dataDir));
+  return screen;
+}
+
 // Runs --do's commands, or the script's lines as they come.
 int runScript(const Options& o, platform::Engine& engine, platform::ui::UiSystem& ui, Driver::ShotFn shot,
               std::istream& in, std::ostream& out, std::ostream& err) {
@@ -145,13 +154,13 @@ int runScript(const Options& o, platform::Engine& engine, platform::ui::UiSystem
 int runHeadless(const Options& o, platform::Engine& engine, platform::ui::UiSystem& ui, platform::FrameStats* stats,
                 std::istream& in, std::ostream& out, std::ostream& err) {
   std::unique_ptr<platform::SdlApp> screen;
-  auto openScreen = [&](std::string& error) {
-    if (!screen) screen = platform::SdlApp::create(windowOptions(o), &error);
+  auto makeScreen = [&](std::string& error) {
+    if (!screen) screen = openScreen(o, &error);
     return screen != nullptr;
   };
   platform::DrawList list;
   Driver::ShotFn shot = [&](const std::string& file, std::string& error) {
-    if (!openScreen(error)) return false;
+    if (!makeScreen(error)) return false;
     platform::ui::buildDrawList(*engine.scenes().current(), list, engine.services().text);
     // Unchanged, the frame target already holds this frame.
     screen->presentIfChanged(list);
@@ -171,7 +180,7 @@ int runHeadless(const Options& o, platform::Engine& engine, platform::ui::UiSyst
   };
   if (stats) {
     std::string error;
-    if (!openScreen(error)) {
+    if (!makeScreen(error)) {
       err << "slots: cannot draw off screen: " << error << '\n';
       return 1;
     }
@@ -200,7 +209,7 @@ int runHeadless(const Options& o, platform::Engine& engine, platform::ui::UiSyst
 
 int runWindowed(const Options& o, platform::Engine& engine, platform::FrameStats* stats, std::ostream& err) {
   std::string error;
-  auto window = platform::SdlApp::create(windowOptions(o), &error);
+  auto window = openScreen(o, &error);
   if (!window) {
     err << "slots: cannot open a window: " << error << '\n';
     return 1;

@@ -144,6 +144,8 @@ struct SdlRenderer::Impl {
   float imageReach = 0;
   bool layerUsable;
   std::vector<std::weak_ptr<PictureTextures>> entries;
+  // Where prepared pictures are read from and kept between runs; none by default.
+  std::shared_ptr<const RasterCache> pictureCache;
 
   struct TextEntry {
     SDL_Texture* texture;
@@ -389,8 +391,7 @@ struct SdlRenderer::Impl {
         job.svg = &e->svgBytes;
       else if (const Image* own = ownPixels(p, *e))
         job.pixels = own;
-      else
-        job.file = p.source;
+      if (!job.pixels) job.file = p.source;
       jobs.push_back(std::move(job));
       made.push_back(m);
     };
@@ -430,8 +431,9 @@ struct SdlRenderer::Impl {
     runRasterJobs(jobs, [&](size_t i) {
       RasterJob& job = jobs[i];
       PictureTextures& e = *made[i].entry;
-      if (job.svg) ++stats.svgRasterisations;
-      if (!job.svg && !job.pixels) ++stats.fileLoads;
+      if (job.fromCache) ++stats.cacheReads;
+      if (job.svg && !job.fromCache) ++stats.svgRasterisations;
+      if (!job.svg && !job.pixels && !job.fromCache) ++stats.fileLoads;
       PictureTexture t = job.result ? textureOf(r, *job.result) : PictureTexture{};
       // The texture has its own copy of the pixels (on the software renderer, in memory too):
       // freed at once, the surfaces and the textures made of them are never all held together.
@@ -442,7 +444,7 @@ struct SdlRenderer::Impl {
         e.native = t;
       else
         e.keep(job.w, job.h, job.kind == RasterJob::Kind::Exact, t, tick);
-    });
+    }, pictureCache.get());
   }
 
   void setPictureImage(const Picture& picture, const Image& image) {
@@ -1262,6 +1264,10 @@ void SdlRenderer::setPictureImage(const Picture& picture, const Image& image) {
 }
 
 bool SdlRenderer::wouldRedrawSharper() const { return impl_->standIn; }
+
+void SdlRenderer::usePictureCache(const std::filesystem::path& folder, uint64_t maxBytes) {
+  impl_->pictureCache = folder.empty() ? nullptr : std::make_shared<const RasterCache>(folder, maxBytes);
+}
 
 const SdlRenderer::Stats& SdlRenderer::stats() const {
   impl_->stats.layerCompositions = impl_->layer.compositions();

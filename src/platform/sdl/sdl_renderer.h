@@ -57,6 +57,11 @@ class SdlRenderer {
 
   // Gives a generated picture (one without a file) its pixels.
   void setPictureImage(const Picture& picture, const Image& image);
+  // Pictures prepared ahead are read from a cache in `folder` when it has them and kept there
+  // when made, so a later run skips rasterising them; the folder is kept under `maxBytes`.
+  // Without a call (or with an empty folder) every one is made.
+  void usePictureCache(const std::filesystem::path& folder, uint64_t maxBytes = kPictureCacheBytes);
+  static constexpr uint64_t kPictureCacheBytes = uint64_t(256) << 20;
 
   // Work done so far, so callers can see what the caches save.
   struct Stats {
@@ -66,6 +71,7 @@ class SdlRenderer {
     int composedPictures = 0;   // subtrees rendered into a picture of their own
     int layerCompositions = 0;  // times the still layer was composed
     int prepared = 0;           // textures made ahead, before a list drew them
+    int cacheReads = 0;         // of those, read from the picture cache instead of made
     int partialDraws = 0;       // draws that redrew only the changed boxes
     long long damagedPixels = 0;  // output pixels those draws redrew
     int derivedTextures = 0;    // turned copies of small pictures, nine-patches composed at rest
