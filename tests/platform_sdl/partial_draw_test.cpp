@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/ui/draw_list_builder.h"
 #include "render_support.h"
+#include "slot/pay_table.h"
 #include "slot/slot_machine.h"
 #include "support/slot_fixture.h"
 
@@ -55,12 +56,20 @@ class PartialDraw : public testing_support::SlotFixture {
                             << platform::str(whole.pixelAt(firstX, firstY));
   }
 
+  int32_t symbolNamed(const std::string& name) const {
+    const auto& pays = m->payTable->settingPays;
+    for (size_t i = 0; i < pays.size(); ++i)
+      if (pays[i].name == name) return static_cast<int32_t>(i);
+    ADD_FAILURE() << "no symbol " << name;
+    return 0;
+  }
+
   std::unique_ptr<platform::SdlApp> app_;
   DrawList list_;
 };
 
-// Every frame of a spin, a line win, the reward wheel turning and the coins flying: what the
-// output keeps after a partial draw is what a whole draw gives.
+// Every frame of a spin, the coins flying, the five-wilds burst, a big win counting up and the
+// reward wheel turning: what the output keeps after a partial draw is what a whole draw gives.
 TEST_F(PartialDraw, EveryFrameShowsWhatDrawingItWholeShows) {
   game::SlotMachine& machine = *game::SlotMachine::Instance;
   machine.money = 1e12;
@@ -76,6 +85,18 @@ TEST_F(PartialDraw, EveryFrameShowsWhatDrawingItWholeShows) {
        },
        150},
       {"coins flying to the balance", [&] { machine.TweenMoney(machine.money + 1000); }, 60},
+      {"the five-wilds burst", [&] { machine.FiveWildsStep(); }, 90},
+      {"a big win counting up", [&] {
+         // Three cherries on the middle line at 2,000,000 a line.
+         machine.lanes = 1;
+         machine.betIndex = 5;
+         machine.SetBet();
+         machine.inRisk = false;
+         const int32_t a = symbolNamed("cherry"), b = symbolNamed("lemon"), c = symbolNamed("orange");
+         setWindow({{{b, a, c}, {c, a, b}, {b, a, c}, {c, b, c}, {b, c, b}}});
+         machine.FindMatch(0, 2);
+       },
+       200},
       {"the reward wheel opening and turning", [&] {
          auto& w = *game::WheelController::Instance;
          w.OpenWheel();
