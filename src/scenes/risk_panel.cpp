@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
+#include "platform/ui/prepared_ahead.h"
 #include "platform/ui/ui_image.h"
 #include "scenes/animations.h"
 #include "scenes/widgets.h"
@@ -92,6 +93,9 @@ void buildRiskPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machine
   Node& panel = canvas.createChild("RiskPanel");
   ui::stretch(panel);
   panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
+  // Its felt, rim and cards are large: held while the table can be opened (between spins,
+  // after a win) or is open, not through a big win, a bonus or free spins.
+  panel.add<ui::PreparedAhead>().whenSoon([&m] { return m.inRisk || !m.RiskRefusal(); });
 
   // The veil keeps the reels out of sight and takes the clicks meant for the machine.
   makeVeil(panel);

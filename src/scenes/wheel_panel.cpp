@@ -16,6 +16,7 @@
 #include "platform/ui/cache_as_picture.h"
 #include "platform/ui/label.h"
 #include "platform/ui/place.h"
+#include "platform/ui/prepared_ahead.h"
 #include "platform/ui/ui_image.h"
 #include "scenes/animations.h"
 #include "scenes/widgets.h"
@@ -93,6 +94,9 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
   Node& panel = canvas.createChild("WheelPanel");
   ui::stretch(panel);
   auto& animator = panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
+  // Its pictures are large: made once bonus symbols have landed (the wheel opens two seconds
+  // later) and held while it shows.
+  panel.add<ui::PreparedAhead>().whenSoon([&m, &animator] { return m.inBonus || animator.currentState() != "Hidden"; });
 
   // A dark veil over the reels, which stay in the world behind the canvas.
   makeVeil(panel);

@@ -101,6 +101,28 @@ bool PictureTextures::holds(float w, float h, uint64_t frame) {
   return it->frames >= kStableFrames;
 }
 
+void PictureTextures::keepOnly(const std::vector<SizeKey>& kept) {
+  std::erase_if(sized, [&](const Sized& s) {
+    const bool keep = std::any_of(kept.begin(), kept.end(),
+                                  [&](const SizeKey& k) { return k.w == s.w && k.h == s.h && k.exact == s.exact; });
+    if (!keep) SDL_DestroyTexture(s.texture.texture);
+    return !keep;
+  });
+}
+
+void PictureTextures::releaseSize(int w, int h, bool exact, bool ownSize) {
+  if (ownSize) {
+    if (native.texture) SDL_DestroyTexture(native.texture);
+    native = {};
+    return;
+  }
+  std::erase_if(sized, [&](const Sized& s) {
+    const bool match = s.w == w && s.h == h && s.exact == exact;
+    if (match) SDL_DestroyTexture(s.texture.texture);
+    return match;
+  });
+}
+
 size_t PictureTextures::bytes() const {
   auto of = [](const PictureTexture& t) { return t.texture ? size_t(t.width) * size_t(t.height) * 4 : 0; };
   size_t n = of(native) + svgBytes.capacity();

@@ -67,6 +67,10 @@ struct PictureTextures {
   };
   std::vector<Seen> seen;
 
+  // The folders of later pictures this picture belongs to or starts, and whose list they are.
+  const void* laterBy = nullptr;
+  std::vector<size_t> laterFolders;
+
   static constexpr size_t kMaxSizes = 8;
   static constexpr size_t kMaxSmallSizes = 48;
   static constexpr long kSmallPixels = 1 << 20;  // in all, for the small ones
@@ -83,6 +87,15 @@ struct PictureTextures {
   const PictureTexture& keep(int w, int h, bool exact, PictureTexture t, uint64_t tick);
   // Notes that the picture is drawn w x h in `frame`; true once that has held for kStableFrames.
   bool holds(float w, float h, uint64_t frame);
+
+  // Drops the sized textures but those of `kept` (a scene's sizes of this picture).
+  struct SizeKey {
+    int w, h;
+    bool exact;
+  };
+  void keepOnly(const std::vector<SizeKey>& kept);
+  // Drops the texture kept under that key (`native` for the picture's own size).
+  void releaseSize(int w, int h, bool exact, bool native);
 
   // Bytes held for this picture: its textures (four a pixel; on the software renderer they
   // are plain memory) and the pixels and SVG source kept beside them.

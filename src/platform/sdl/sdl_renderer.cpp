@@ -17,6 +17,7 @@
 
 #include "platform/sdl/derived_textures.h"
 #include "platform/sdl/font_cache.h"
+#include "platform/sdl/later_pictures.h"
 #include "platform/sdl/frame_damage.h"
 #include "platform/sdl/picture_raster.h"
 #include "platform/sdl/picture_textures.h"
@@ -144,6 +145,7 @@ struct SdlRenderer::Impl {
   float imageReach = 0;
   bool layerUsable;
   std::vector<std::weak_ptr<PictureTextures>> entries;
+  LaterPictures later{r};
   // Where prepared pictures are read from and kept between runs; none by default.
   std::shared_ptr<const RasterCache> pictureCache;
 
@@ -367,7 +369,8 @@ struct SdlRenderer::Impl {
   }
 
   // Makes the textures the uses will be drawn with, rasterising and decoding on worker
-  // threads, so that the frames showing them later make none.
+  // threads, so that the frames showing them later make none. The later frames of sequences
+  // are left to `later`, which makes them when their sequence starts showing.
   void preload(const std::vector<PictureUse>& uses) {
     struct Made {
       std::shared_ptr<PictureTextures> entry;
@@ -375,14 +378,25 @@ struct SdlRenderer::Impl {
       int w, h;
       bool operator==(const Made& o) const { return entry == o.entry && kind == o.kind && w == o.w && h == o.h; }
     };
+    later.clear();
     std::vector<RasterJob> jobs;
-    std::vector<Made> made;
-    std::unordered_set<const PictureTextures*> wanted;
-    auto want = [&](const Picture& p, const std::shared_ptr<PictureTextures>& e, RasterJob::Kind kind, int w, int h) {
-      const bool ready = kind == RasterJob::Kind::Native ? bool(e->native)
-                                                         : e->find(w, h, kind == RasterJob::Kind::Exact, tick) != nullptr;
+    std::vector<Made> made, laterMade, kept;
+    std::unordered_map<const PictureTextures*, std::vector<PictureTextures::SizeKey>> wanted;
+    std::unordered_set<std::string> laterFolders;
+    for (const PictureUse& u : uses)
+      if (u.later && !u.soon && u.picture) laterFolders.insert(u.picture->source.parent_path().string());
+    auto want = [&](const PictureUse& u, const std::shared_ptr<PictureTextures>& e, RasterJob::Kind kind, int w,
+                    int h) {
+      const Picture& p = *u.picture;
+      const bool exact = kind == RasterJob::Kind::Exact;
+      if (kind != RasterJob::Kind::Native) wanted[e.get()].push_back({w, h, exact});
+      const bool ready = kind == RasterJob::Kind::Native ? bool(e->native) : e->find(w, h, exact, tick) != nullptr;
       const Made m{e, kind, w, h};
-      if (ready || std::find(made.begin(), made.end(), m) != made.end()) return;
+      // A size the scene keeps anyway is not made later too: dropping it would take it away.
+      auto in = [&m](const std::vector<Made>& v) { return std::find(v.begin(), v.end(), m) != v.end(); };
+      if (u.later && (in(laterMade) || in(kept))) return;
+      if (!u.later) kept.push_back(m);
+      if (!u.later && (ready || in(made))) return;
       RasterJob job;
       job.kind = kind;
       job.w = w;
@@ -392,14 +406,31 @@ struct SdlRenderer::Impl {
       else if (const Image* own = ownPixels(p, *e))
         job.pixels = own;
       if (!job.pixels) job.file = p.source;
+      if (u.later) {
+        // A panel prepared ahead is one folder, whatever folders its pictures are in.
+        const std::string folder = u.soon ? "panel " + std::to_string(reinterpret_cast<uintptr_t>(u.soon.get()))
+                                          : p.source.parent_path().string();
+        later.add(folder, e, std::move(job), u.soon);
+        laterMade.push_back(m);
+        return;
+      }
       jobs.push_back(std::move(job));
       made.push_back(m);
     };
-    for (const PictureUse& u : uses) {
+    // What the scene keeps first, then what it makes later.
+    std::vector<const PictureUse*> ordered;
+    for (const PictureUse& u : uses)
+      if (!u.later) ordered.push_back(&u);
+    for (const PictureUse& u : uses)
+      if (u.later) ordered.push_back(&u);
+    for (const PictureUse* use : ordered) {
+      const PictureUse& u = *use;
       if (!u.picture || u.picture->composed) continue;
       const Picture& p = *u.picture;
       auto e = entryFor(p);
-      wanted.insert(e.get());
+      wanted.try_emplace(e.get());
+      if (!u.later && laterFolders.contains(p.source.parent_path().string()))
+        later.addStarter(p.source.parent_path().string(), e);
       const Rect d = box.toOutput(u.rect);
       if (e->failed || d.w <= 0 || d.h <= 0 || (e->svg && !readSvg(p, *e))) continue;
       // What drawPicture and drawSliced will ask for.
@@ -412,22 +443,29 @@ struct SdlRenderer::Impl {
         const int w = u.rotation == 0 ? snapped.w : int(std::lround(d.w));
         const int h = u.rotation == 0 ? snapped.h : int(std::lround(d.h));
         if (e->svg || w != p.width || h != p.height) {
-          want(p, e, RasterJob::Kind::Exact, w, h);
+          want(u, e, RasterJob::Kind::Exact, w, h);
           continue;
         }
       }
       if (!e->svg) {
-        want(p, e, RasterJob::Kind::Native, 0, 0);
+        want(u, e, RasterJob::Kind::Native, 0, 0);
         continue;
       }
       const auto [size, byWidth] = steppedSize(p, stepped.x, stepped.y);
-      want(p, e, RasterJob::Kind::Stepped, size, byWidth ? 0 : 1);
+      want(u, e, RasterJob::Kind::Stepped, size, byWidth ? 0 : 1);
     }
     // A new scene: the textures of pictures it does not show (the last scene's) are dropped
-    // first, so two scenes' pictures are never held at once; they are made again, before its
-    // first frame, if that scene comes back.
-    for (const auto& weak : entries)
-      if (auto e = weak.lock(); e && e->fromFile && !wanted.contains(e.get())) e->release();
+    // first, and so are the sizes it does not show of those it does, so two scenes' pictures
+    // are never held at once; they are made again, before its first frame, if that scene
+    // comes back.
+    for (const auto& weak : entries) {
+      auto e = weak.lock();
+      if (!e || !e->fromFile) continue;
+      if (auto it = wanted.find(e.get()); it == wanted.end())
+        e->release();
+      else
+        e->keepOnly(it->second);
+    }
     runRasterJobs(jobs, [&](size_t i) {
       RasterJob& job = jobs[i];
       PictureTextures& e = *made[i].entry;
@@ -536,6 +574,7 @@ struct SdlRenderer::Impl {
     box = fitCanvas(width, height);
     const bool newScene = !list.preload.empty();
     if (newScene) preload(list.preload);
+    later.beforeDrawing(list, frame);
     size_t from = 0;
     if (layerUsable) {
       from = layer.prepare(r, list, width, height, [&](size_t count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ struct DrawCommand {
   friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
+// Whether a panel whose pictures are held only around its showing may show soon; empty once
+// the panel is gone.
+struct ShowsSoon {
+  std::function<bool()> test;
+  bool operator()() const { return test && test(); }
+};
+
 // A picture a scene may draw and where it would (canvas pixels): the first list of a scene
 // carries them all, so the renderer can make their textures before that first frame.
 struct PictureUse {
@@ -74,6 +82,13 @@ struct PictureUse {
   float fillAmount = 1;
   SliceBorder slice;
   float sliceScale = 1;
+  // Shown only after a picture of its folder has shown (a later frame of a sequence, a card
+  // dealt): made, with the rest of its folder, once one of them is drawn, rather than held
+  // from the scene's first frame.
+  bool later = false;
+  // With `later`: one of the pictures of a panel prepared ahead, made while this holds (or
+  // while the panel shows) instead of once its folder shows.
+  std::shared_ptr<const ShowsSoon> soon;
 };
 
 struct DrawList {

@@ -14,6 +14,7 @@
 #include "platform/ui/canvas_walk.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_renderer.h"
+#include "platform/ui/prepared_ahead.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/text_input.h"
@@ -236,16 +237,18 @@ bool sameShape(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>
 }
 
 PictureUse useOf(const DrawCommand& c) {
-  return {c.picture, c.rect, c.rotation, c.fillAmount, c.slice, c.sliceScale};
+  return {c.picture, c.rect, c.rotation, c.fillAmount, c.slice, c.sliceScale, false, nullptr};
 }
 
 // `atRest`: as if no node were scaled, the size a panel shows at once it has popped in.
 // Otherwise only what is shown now, at its present size: a hidden panel's present scale is
 // where its pop-in starts, passed in a tween that borrows a near size, so a texture made for
 // it would only be held.
-void collectNode(Node& n, const UiSpace* parent, const CameraView& view, bool atRest,
+void collectNode(Node& n, const UiSpace* parent, const CameraView& view, bool atRest, const PreparedAhead* panel,
                  std::vector<PictureUse>& uses) {
   if (!atRest && (!n.activeSelf() || !n.visible())) return;
+  if (const PreparedAhead* own = atRest ? n.get<PreparedAhead>() : nullptr; own && own->active()) panel = own;
+  const size_t before = uses.size();
   UiSpace space;
   const UiSpace* mine = nullptr;
   if (const Canvas* canvas = n.get<Canvas>()) {
@@ -277,7 +280,24 @@ void collectNode(Node& n, const UiSpace* parent, const CameraView& view, bool at
     c.picture = sprite->picture;
     uses.push_back(useOf(c));
   }
-  for (size_t i = 0; i < n.childCount(); ++i) collectNode(*n.child(i), mine, view, atRest, uses);
+  // A panel prepared ahead, at rest: shown now, these are listed again by the pass that
+  // lists what shows, and kept from the first frame.
+  if (panel)
+    for (size_t i = before; i < uses.size(); ++i) {
+      uses[i].later = true;
+      uses[i].soon = panel->hint();
+    }
+  for (size_t i = 0; i < n.childCount(); ++i) collectNode(*n.child(i), mine, view, atRest, panel, uses);
+}
+
+// A picture of a panel prepared ahead that shows elsewhere at the same size is kept anyway.
+void keepPanelsShownElsewhere(std::vector<PictureUse>& uses) {
+  std::erase_if(uses, [&](const PictureUse& u) {
+    if (!u.soon) return false;
+    return std::any_of(uses.begin(), uses.end(), [&](const PictureUse& o) {
+      return !o.later && o.picture == u.picture && o.rect.w == u.rect.w && o.rect.h == u.rect.h;
+    });
+  });
 }
 
 // "frame07" and "spin_disabled" are of the families "frame" and "spin".
@@ -293,8 +313,9 @@ std::string stemPrefix(const Picture& p) {
 void collectPictureUses(Scene& scene, std::vector<PictureUse>& uses) {
   uses.clear();
   const CameraView view = Camera::viewOf(scene);
-  collectNode(scene.root(), nullptr, view, false, uses);
-  collectNode(scene.root(), nullptr, view, true, uses);
+  collectNode(scene.root(), nullptr, view, false, nullptr, uses);
+  collectNode(scene.root(), nullptr, view, true, nullptr, uses);
+  keepPanelsShownElsewhere(uses);
   if (!scene.hasServices()) return;
   const size_t placed = uses.size();
   for (const PictureRef& p : scene.services().resources.loaded()) {
@@ -307,7 +328,11 @@ void collectPictureUses(Scene& scene, std::vector<PictureUse>& uses) {
       const PictureUse& u = uses[i];
       if (u.picture == p) onPlace = true;
       if (u.picture->source.parent_path() != folder) continue;
-      if (!sameStem && stemPrefix(*u.picture) == stemPrefix(*p)) sameStem = &u;
+      // Frames of one sequence, or looks of one button, are all of one size: a picture of
+      // the family but of another size ("wheel_spoke" beside "wheel_veil") shows elsewhere.
+      if (!sameStem && stemPrefix(*u.picture) == stemPrefix(*p) && u.picture->width == p->width &&
+          u.picture->height == p->height)
+        sameStem = &u;
       if (sameFolder && (sameFolder->rect.w != u.rect.w || sameFolder->rect.h != u.rect.h)) oneSize = false;
       if (!sameFolder) sameFolder = &u;
     }
@@ -316,6 +341,9 @@ void collectPictureUses(Scene& scene, std::vector<PictureUse>& uses) {
     if (!like) continue;
     uses.push_back(*like);
     uses.back().picture = p;
+    // Shown only once a picture of its folder shows: a later frame of a sequence, a card
+    // dealt on a table, a symbol a reel rolls to.
+    uses.back().later = true;
   }
 }
 

@@ -1,0 +1,198 @@
+#include "platform/sdl/later_pictures.h"
+
+#include <algorithm>
+
+#include "platform/media/resources.h"
+
+namespace platform {
+
+namespace {
+
+// Finished frames turned into textures per list beyond those it draws: each is a copy of
+// its pixels on the frame thread, so a folder arriving all at once is spread over a few
+// frames rather than held up in one.
+constexpr size_t kTakenPerList = 6;
+
+bool ready(const PictureTextures& e, const RasterJob& job) {
+  if (job.kind == RasterJob::Kind::Native) return bool(e.native);
+  const bool exact = job.kind == RasterJob::Kind::Exact;
+  return std::any_of(e.sized.begin(), e.sized.end(),
+                     [&](const PictureTextures::Sized& s) { return s.w == job.w && s.h == job.h && s.exact == exact; });
+}
+
+}  // namespace
+
+size_t LaterPictures::folderNamed(const std::string& name) {
+  const auto it = std::find(names_.begin(), names_.end(), name);
+  if (it != names_.end()) return size_t(it - names_.begin());
+  names_.push_back(name);
+  folders_.push_back(std::make_unique<Folder>());
+  return folders_.size() - 1;
+}
+
+void LaterPictures::add(const std::string& folder, std::shared_ptr<PictureTextures> entry, RasterJob job,
+                        std::shared_ptr<const ShowsSoon> soon) {
+  const size_t i = folderNamed(folder);
+  note(*entry, i);
+  if (soon) folders_[i]->soon = std::move(soon);
+  folders_[i]->members.push_back({std::move(entry), std::move(job)});
+}
+
+void LaterPictures::note(PictureTextures& entry, size_t folder) {
+  if (entry.laterBy != this) entry.laterFolders.clear();
+  entry.laterBy = this;
+  if (std::find(entry.laterFolders.begin(), entry.laterFolders.end(), folder) == entry.laterFolders.end())
+    entry.laterFolders.push_back(folder);
+}
+
+void LaterPictures::addStarter(const std::string& folder, std::shared_ptr<PictureTextures> entry) {
+  const size_t i = folderNamed(folder);
+  note(*entry, i);
+  folders_[i]->starters.push_back(std::move(entry));
+}
+
+void LaterPictures::clear() {
+  for (auto& f : folders_) {
+    if (f->held) drop(*f);
+    for (Member& m : f->members) m.entry->laterBy = nullptr;
+    for (auto& s : f->starters) s->laterBy = nullptr;
+  }
+  folders_.clear();
+  names_.clear();
+}
+
+size_t LaterPictures::foldersHeld() const {
+  return size_t(std::count_if(folders_.begin(), folders_.end(), [](const auto& f) { return f->held; }));
+}
+
+void LaterPictures::start(Folder& f) {
+  f.held = true;
+  f.jobs.clear();
+  f.jobMember.clear();
+  for (size_t i = 0; i < f.members.size(); ++i) {
+    const Member& m = f.members[i];
+    if (m.entry->failed || ready(*m.entry, m.job)) continue;
+    RasterJob& job = f.jobs.emplace_back();
+    job.kind = m.job.kind;
+    job.svg = m.job.svg;
+    job.file = m.job.file;
+    job.pixels = m.job.pixels;
+    job.w = m.job.w;
+    job.h = m.job.h;
+    f.jobMember.push_back(i);
+  }
+  f.taken.assign(f.jobs.size(), false);
+  f.finished.clear();
+  if (f.jobs.empty()) return;
+  f.working = true;
+  Folder* folder = &f;
+  f.worker = std::thread([folder] {
+    runRasterJobs(folder->jobs, [folder](size_t i) {
+      {
+        std::lock_guard lock(folder->m);
+        folder->finished.push_back(i);
+      }
+      folder->ready.notify_all();
+    });
+    {
+      std::lock_guard lock(folder->m);
+      folder->working = false;
+    }
+    folder->ready.notify_all();
+  });
+}
+
+void LaterPictures::take(Folder& f, const PictureTextures* need) {
+  std::vector<size_t> batch;
+  {
+    std::unique_lock lock(f.m);
+    if (need) {
+      size_t job = f.jobs.size();
+      for (size_t i = 0; i < f.jobs.size() && job == f.jobs.size(); ++i)
+        if (!f.taken[i] && f.members[f.jobMember[i]].entry.get() == need) job = i;
+      if (job < f.jobs.size()) {
+        auto done = [&] { return std::find(f.finished.begin(), f.finished.end(), job) != f.finished.end(); };
+        if (!done()) {
+          ++waited_;
+          f.ready.wait(lock, [&] { return done() || !f.working; });
+        }
+        // The one drawn now first, then as many others as a list takes.
+        auto it = std::find(f.finished.begin(), f.finished.end(), job);
+        if (it != f.finished.end()) std::rotate(f.finished.begin(), it, it + 1);
+      }
+    }
+    const size_t n = std::min(f.finished.size(), kTakenPerList + (need ? 1 : 0));
+    batch.assign(f.finished.begin(), f.finished.begin() + ptrdiff_t(n));
+    f.finished.erase(f.finished.begin(), f.finished.begin() + ptrdiff_t(n));
+  }
+  for (size_t i : batch) {
+    RasterJob& job = f.jobs[i];
+    PictureTextures& e = *f.members[f.jobMember[i]].entry;
+    f.taken[i] = true;
+    PictureTexture t = job.result ? textureOf(r_, *job.result) : PictureTexture{};
+    job.result.reset();
+    if (!t) {
+      e.failed = true;  // as a picture that cannot be read: not tried again on the frame thread
+      continue;
+    }
+    ++made_;
+    if (job.kind == RasterJob::Kind::Native)
+      e.native = t;
+    else
+      e.keep(job.w, job.h, job.kind == RasterJob::Kind::Exact, t, 0);
+  }
+}
+
+void LaterPictures::finish(Folder& f) {
+  if (f.worker.joinable()) {
+    {
+      std::unique_lock lock(f.m);
+      f.ready.wait(lock, [&] { return !f.working; });
+    }
+    f.worker.join();
+  }
+  for (RasterJob& job : f.jobs) job.result.reset();
+  f.finished.clear();
+}
+
+void LaterPictures::drop(Folder& f) {
+  finish(f);
+  f.jobs.clear();
+  f.jobMember.clear();
+  f.taken.clear();
+  // Only the sizes made here: the picture may show elsewhere in the scene at others.
+  for (Member& m : f.members)
+    m.entry->releaseSize(m.job.w, m.job.h, m.job.kind == RasterJob::Kind::Exact, m.job.kind == RasterJob::Kind::Native);
+  f.held = false;
+}
+
+void LaterPictures::beforeDrawing(const DrawList& list, uint64_t frame) {
+  if (folders_.empty()) return;
+  for (const DrawCommand& c : list.commands) {
+    if (c.kind != DrawCommand::Kind::Picture || !c.picture || !c.picture->texture) continue;
+    auto* e = static_cast<PictureTextures*>(c.picture->texture.get());
+    if (e->laterBy != this) continue;
+    for (size_t i : e->laterFolders) {
+      Folder& f = *folders_[i];
+      f.lastDrawn = frame;
+      if (!f.held) start(f);
+      take(f, e);
+    }
+  }
+  for (auto& f : folders_) {
+    if (f->soon && (*f->soon)()) {
+      f->lastDrawn = frame;
+      if (!f->held) start(*f);
+    }
+    if (!f->held) continue;
+    bool pending = false;
+    {
+      std::lock_guard lock(f->m);
+      pending = !f->finished.empty();
+    }
+    if (pending && f->lastDrawn != frame) take(*f, nullptr);
+    if (frame - f->lastDrawn > kIdleFrames) drop(*f);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/media/resources.h"
+#include "platform/sdl/later_pictures.h"
+#include "render_support.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+// A flat picture of one colour, w x h.
+std::string flatSvg(int w, int h, const char* colour) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\">"
+                "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/></svg>",
+                w, h, w, h, colour);
+  return text;
+}
+
+PictureRef pictureAt(const std::filesystem::path& file, int w, int h) {
+  auto p = std::make_shared<Picture>();
+  p->name = file.stem().string();
+  p->source = file;
+  p->width = w;
+  p->height = h;
+  return p;
+}
+
+constexpr Rect kAt{100, 100, 64, 32};
+
+PictureUse useOf(const PictureRef& p, bool later) {
+  PictureUse u;
+  u.picture = p;
+  u.rect = kAt;
+  u.later = later;
+  return u;
+}
+
+DrawCommand drawn(const PictureRef& p) {
+  DrawCommand d;
+  d.kind = DrawCommand::Kind::Picture;
+  d.picture = p;
+  d.rect = kAt;
+  return d;
+}
+
+// A scene with a still picture and a sequence of frames in a folder of their own: the first
+// frame is kept ready from the start, the later ones wait for the sequence to show. Each
+// frame has a colour of its own, so a frame drawn from another's texture shows.
+class LaterPicturesTest : public RenderTest {
+ protected:
+  static constexpr const char* kColours[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff"};
+  static constexpr Pixel kPixels[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                      {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+
+  void SetUp() override {
+    RenderTest::SetUp();
+    still_ = pictureAt(dir_.write("art/still.svg", flatSvg(64, 32, "#808080")), 64, 32);
+    for (size_t i = 0; i < std::size(kColours); ++i)
+      frames_.push_back(pictureAt(dir_.write("seq/frame0" + std::to_string(i) + ".svg", flatSvg(64, 32, kColours[i])), 64, 32));
+    DrawList first;
+    first.preload.push_back(useOf(still_, false));
+    for (size_t i = 0; i < frames_.size(); ++i) first.preload.push_back(useOf(frames_[i], i > 0));
+    first.commands.push_back(drawn(still_));
+    (void)render(first);
+    heldAtStart_ = renderer().pictureBytes();
+    madeAtStart_ = made();
+  }
+
+  // Renders a list drawing `p` and returns the colour at the middle of its place.
+  Pixel show(const PictureRef& p) {
+    DrawList list;
+    list.commands.push_back(drawn(p));
+    return render(list).pixelAt(int(kAt.x + kAt.w / 2), int(kAt.y + kAt.h / 2));
+  }
+  void showOnlyTheStill(uint64_t times) {
+    for (uint64_t i = 0; i < times; ++i) (void)show(still_);
+  }
+  // Pictures rasterised or read on the frame thread, or before the first frame.
+  int made() { return renderer().stats().svgRasterisations + renderer().stats().fileLoads; }
+
+  TempDir dir_;
+  PictureRef still_;
+  std::vector<PictureRef> frames_;
+  size_t heldAtStart_ = 0;
+  int madeAtStart_ = 0;
+};
+
+// The later frames are not held until their sequence shows; once its first frame is drawn
+// they are made off the frame thread, and every frame then shows its own picture.
+TEST_F(LaterPicturesTest, LaterFramesAreMadeOnceTheirSequenceShows) {
+  const size_t frameBytes = size_t(64) * 32 * 4;
+  EXPECT_LT(heldAtStart_, 3 * frameBytes) << "the still and the first frame only";
+  showOnlyTheStill(3);
+  EXPECT_EQ(renderer().pictureBytes(), heldAtStart_) << "not made while the sequence does not show";
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(near(show(frames_[i]), kPixels[i], 2));
+  }
+  EXPECT_EQ(made(), madeAtStart_) << "nothing made on the frame thread";
+  EXPECT_GE(renderer().pictureBytes(), heldAtStart_ + (frames_.size() - 1) * frameBytes);
+}
+
+// A sequence that has not shown for a while gives its later frames back; the first frame and
+// the rest of the scene stay. Shown again, it is made again, still off the frame thread.
+TEST_F(LaterPicturesTest, ASequenceNotShownForAWhileIsDropped) {
+  for (const PictureRef& f : frames_) (void)show(f);
+  const size_t held = renderer().pictureBytes();
+  ASSERT_GT(held, heldAtStart_);
+  showOnlyTheStill(LaterPictures::kIdleFrames / 2);
+  EXPECT_EQ(renderer().pictureBytes(), held) << "kept while it may come back";
+  showOnlyTheStill(LaterPictures::kIdleFrames);
+  EXPECT_EQ(renderer().pictureBytes(), heldAtStart_);
+  // Back, from a later frame straight away: that frame is waited for, not made here.
+  EXPECT_TRUE(near(show(frames_[4]), kPixels[4], 2));
+  EXPECT_TRUE(near(show(frames_[2]), kPixels[2], 2));
+  EXPECT_EQ(made(), madeAtStart_);
+}
+
+// A new scene forgets the sequences of the last one: their pictures, drawn there, are made as
+// any picture without a preload is, and a later frame that cannot be made does not hold the
+// frame up.
+TEST_F(LaterPicturesTest, ANewSceneForgetsTheLastOnesSequences) {
+  (void)show(frames_[0]);
+  auto broken = pictureAt(dir_.write("seq2/frame01.svg", "not a picture"), 64, 32);
+  auto start = pictureAt(dir_.write("seq2/frame00.svg", flatSvg(64, 32, "#ffffff")), 64, 32);
+  DrawList next;
+  next.preload = {useOf(start, false), useOf(broken, true)};
+  next.commands.push_back(drawn(start));
+  (void)render(next);
+  EXPECT_LT(renderer().pictureBytes(), 2 * size_t(64) * 32 * 4) << "the last scene's frames are gone";
+  const Pixel background = show(still_);  // not in this scene: made as it is drawn
+  EXPECT_GT(made(), madeAtStart_);
+  EXPECT_TRUE(near(background, {128, 128, 128, 255}, 2));
+  DrawList bad;
+  bad.commands.push_back(drawn(broken));
+  (void)render(bad);  // returns, with nothing to draw
+  EXPECT_TRUE(near(show(start), {255, 255, 255, 255}, 2));
+}
+
+}  // namespace
+}  // namespace platform
