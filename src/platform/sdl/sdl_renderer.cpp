@@ -685,7 +685,12 @@ struct SdlRenderer::Impl {
     }
     if (c.rotation != 0 && c.kind != DrawCommand::Kind::Line) {
       const Vec2 p = pivotOf(c, d);
-      const float reach = std::hypot(std::max(p.x - x0, x1 - p.x), std::max(p.y - y0, y1 - p.y));
+      float reach = std::hypot(std::max(p.x - x0, x1 - p.x), std::max(p.y - y0, y1 - p.y));
+      // A round composed picture (the wheel) turns within its content's radius, far inside
+      // the circle through its corners.
+      if (c.kind == DrawCommand::Kind::Picture && c.picture && c.picture->composed && c.picture->texture) {
+        if (const auto e = entryFor(*c.picture); e->composedBgra) reach = std::min(reach, turnedReach(*e->composedBgra, d, p));
+      }
       x0 = p.x - reach;
       x1 = p.x + reach;
       y0 = p.y - reach;
@@ -877,16 +882,21 @@ struct SdlRenderer::Impl {
   // turned on the CPU into a streaming texture and copied one to one, over only the part that
   // can show something (a round picture's turned square leaves out its corners). False when
   // the texture cannot be had.
-  bool drawTurnedOnCpu(const Image& bgra, Rect d, float degrees, Vec2 pivot, SDL_Color tint) {
+  // How far from `pivot` a composed picture drawn over `d` shows anything, turned any way, in
+  // output pixels: its content's radius, with the two source pixels a bilinear sample reaches.
+  float turnedReach(const Image& bgra, Rect d, Vec2 pivot) {
     if (reachOfImage != &bgra || reachComposition != compositions) {
       reachOfImage = &bgra;
       reachComposition = compositions;
       imageReach = shownRadius(bgra);
     }
-    // In output pixels from the pivot, with the two source pixels a bilinear sample reaches.
     const float scale = std::max(d.w / float(std::max(1, bgra.width)), d.h / float(std::max(1, bgra.height)));
     const Vec2 off{pivot.x - (d.x + d.w / 2), pivot.y - (d.y + d.h / 2)};
-    const float reach = (imageReach + 2) * scale + std::sqrt(off.x * off.x + off.y * off.y);
+    return (imageReach + 2) * scale + std::sqrt(off.x * off.x + off.y * off.y);
+  }
+
+  bool drawTurnedOnCpu(const Image& bgra, Rect d, float degrees, Vec2 pivot, SDL_Color tint) {
+    const float reach = turnedReach(bgra, d, pivot);
     const SDL_Rect& clip = clips.back();
     const PixelBox turned = turnedBox(d, degrees, pivot, {clip.x, clip.y, clip.w, clip.h}, reach);
     if (turned.w <= 0 || turned.h <= 0) return true;
