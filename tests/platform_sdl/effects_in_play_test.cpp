@@ -3,43 +3,22 @@
 // of a number, the angle steps of a coin), not by how many frames they last.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "platform/sdl/sdl_app.h"
-#include "platform/ui/draw_list_builder.h"
-#include "support/slot_fixture.h"
+#include "rendered_slot_fixture.h"
 
 namespace {
 
-class EffectsInPlay : public testing_support::SlotFixture {
+class EffectsInPlay : public testing_support::RenderedSlotFixture {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SlotFixture::SetUp();
-    platform::WindowOptions options;
-    options.headless = true;
-    std::string error;
-    app_ = platform::SdlApp::create(options, &error);
-    ASSERT_TRUE(app_) << error;
-  }
-  void TearDown() override {
-    app_.reset();
-    SlotFixture::TearDown();
-  }
   // Steps and draws `frames` frames.
   void play(int frames) {
     for (int i = 0; i < frames; ++i) {
       frame();
-      platform::ui::buildDrawList(scene(), list_, services().text);
-      (void)app_->renderer().renderToImage(list_, 1280, 720);
+      (void)draw();
     }
   }
   const platform::SdlRenderer::Stats& stats() const { return app_->renderer().stats(); }
-
-  std::unique_ptr<platform::SdlApp> app_;
-  platform::DrawList list_;
 };
 
 TEST_F(EffectsInPlay, TheBigWinCountUpRendersItsGlyphsNotEachValue) {

@@ -3,44 +3,12 @@
 #include <string>
 
 #include "platform/media/resources.h"
+#include "picture_support.h"
 #include "support/temp_dir.h"
 #include "render_support.h"
 
 namespace platform {
 namespace {
-
-std::string pngBytes(const Image& image) {
-  const auto bytes = encodePng(image);
-  return {bytes.begin(), bytes.end()};
-}
-
-// Quarters: red top-left, blue top-right, green bottom-left, white bottom-right.
-Image quarters(int w, int h) {
-  Image image = makeImage(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const bool right = x >= w / 2, bottom = y >= h / 2;
-      image.setPixel(x, y, bottom ? (right ? kWhite : kGreen) : (right ? kBlue : kRed));
-    }
-  return image;
-}
-
-PictureRef pictureAt(const std::filesystem::path& file, int w, int h) {
-  auto p = std::make_shared<Picture>();
-  p->name = file.stem().string();
-  p->source = file;
-  p->width = w;
-  p->height = h;
-  return p;
-}
-
-DrawCommand picture(PictureRef p, Rect r) {
-  DrawCommand d;
-  d.kind = DrawCommand::Kind::Picture;
-  d.picture = std::move(p);
-  d.rect = r;
-  return d;
-}
 
 class PictureTest : public RenderTest {
  protected:
