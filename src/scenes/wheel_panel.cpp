@@ -54,6 +54,18 @@ class SectorRing : public platform::Component {
   }
 };
 
+// Keeps the veil over the whole screen while the panel around it pops in scaled: it undoes
+// its parent's scale, so it only fades in, and is drawn at the one size its picture was made.
+class Unscaled : public platform::Component {
+ protected:
+  void lateUpdate(float) override {
+    const Node* parent = node().parent();
+    if (!parent) return;
+    const platform::Vec3 s = parent->localScale();
+    node().setLocalScale({s.x != 0 ? 1 / s.x : 1, s.y != 0 ? 1 / s.y : 1, 1});
+  }
+};
+
 // A sector label: a node over the whole face (turned by SectorRing) whose text sits near the rim.
 platform::PrefabRef rewardTemplate(float fontSize) {
   return platform::makePrefab("Reward", [fontSize](Node& n) {
@@ -99,7 +111,7 @@ void buildWheelPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machin
   panel.add<ui::PreparedAhead>().whenSoon([&m, &animator] { return m.inBonus || animator.currentState() != "Hidden"; });
 
   // A dark veil over the reels, which stay in the world behind the canvas.
-  makeVeil(panel);
+  makeVeil(panel).node().add<Unscaled>();
 
   ui::UiImage& glow = makeImage(panel, "Glow", "art/ui/wheel_glow");
   ui::place(glow.node(), ui::Anchor::Center, kWheelAt, {kRim + 260, kRim + 260});
