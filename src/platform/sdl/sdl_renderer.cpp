@@ -44,6 +44,8 @@ constexpr size_t kMaxTextTextures = 512;
 constexpr float kSmallTurned = 96 * 96;
 // How much larger or smaller than drawn a borrowed texture may be.
 constexpr float kBorrowFactor = 1.5f;
+// No bound on it.
+constexpr float kAnyFactor = 1e6f;
 // Angle steps of a small turned picture: at 5 degrees the rim of a coin of 48 pixels is
 // within a pixel of where an exact turn puts it.
 constexpr int kTurnSteps = 72;
@@ -309,6 +311,12 @@ struct SdlRenderer::Impl {
     // A size passing by in a tween (a pop, a pulse) borrows a texture made for a size near
     // it; the size it comes to rest at gets its own once it holds.
     if (const PictureTexture* t = e->closest(w, h, kBorrowFactor, tick)) return *t;
+    // Smaller than every size near it: drawn down from the smallest larger one, rather than
+    // rasterised on the frame thread, since a pop that starts from nothing passes every size
+    // below the one it rests at.
+    if (const PictureTexture* t = e->closest(w, h, kAnyFactor, tick);
+        t && float(t->width) + 0.5f >= w && float(t->height) + 0.5f >= h)
+      return *t;
     ++stats.svgRasterisations;
     SurfacePtr surface = rasteriseSvg(e->svgBytes, size, byWidth);
     PictureTexture t = surface ? textureOf(r, *surface) : PictureTexture{};
