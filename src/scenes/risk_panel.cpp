@@ -93,9 +93,10 @@ void buildRiskPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machine
   Node& panel = canvas.createChild("RiskPanel");
   ui::stretch(panel);
   panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
-  // Its felt, rim and cards are large: held while the table can be opened (between spins,
-  // after a win) or is open, not through a big win, a bonus or free spins.
-  panel.add<ui::PreparedAhead>().whenSoon([&m] { return m.inRisk || !m.RiskRefusal(); });
+  // Its felt, rim and cards are large: held while there is a win to gamble and the table can
+  // be opened (between spins), or while it is open; not through a big win, a bonus, free
+  // spins or a machine that has not won.
+  panel.add<ui::PreparedAhead>().whenSoon([&m] { return m.inRisk || (m.lastWin > 0 && !m.RiskRefusal()); });
 
   // The veil keeps the reels out of sight and takes the clicks meant for the machine.
   makeVeil(panel);

@@ -87,24 +87,24 @@ TEST_F(PicturesInPlay, EachPhaseHoldsItsPicturesWithinItsBound) {
   game::WheelController* wheel = game::WheelController::Instance;
   ASSERT_NE(wheel, nullptr);
   const Phase phases[] = {
-      {"an idle machine", 2, [](int) {}, 52},
+      {"an idle machine", 2, [](int) {}, 37},
       {"spins", 8,
        [this](int f) {
          if (f % 150 != 0) return;
          m->isInput = true;
          m->Spin();
        },
-       58},
+       43},
       {"the big-win panel", 9, [this](int f) {
          if (f == 0) bigWin();
        },
-       72},
+       75},
       {"the reward wheel", 8,
        [wheel](int f) {
          if (f == 0) wheel->OpenWheel();
          if (f == 120) wheel->Wheel();
        },
-       62},
+       65},
   };
   for (const Phase& p : phases) {
     SCOPED_TRACE(p.what);
