@@ -119,6 +119,28 @@ TEST_F(DerivedPictures, ASpinningSpriteIsTurnedOncePerAngleStep) {
   EXPECT_EQ(derived(), before + 72);
 }
 
+TEST_F(DerivedPictures, ABurstOfNewAnglesSpreadsItsTurnsOverFramesAndDrawsEveryPiece) {
+  // Twenty pieces, each at an angle not turned yet, in a row.
+  DrawList list;
+  for (int i = 0; i < 20; ++i) {
+    DrawCommand d = picture(quarters_, {float(20 + 60 * i), 100, 40, 20});
+    d.rotation = 5.f * float(i + 1);
+    list.commands.push_back(d);
+  }
+  const int before = derived();
+  const Image first = render(list);
+  const int madeFirst = derived() - before;
+  EXPECT_GT(madeFirst, 0);
+  EXPECT_LT(madeFirst, 20);
+  for (int i = 0; i < 20; ++i) {
+    const Pixel centreLeft = first.pixelAt(20 + 60 * i + 12, 110);
+    EXPECT_FALSE(near(centreLeft, kBlack, 30)) << "piece " << i << " not drawn";
+  }
+  // The rest are made in the frames that follow, each once.
+  for (int frame = 0; frame < 5; ++frame) (void)render(list);
+  EXPECT_EQ(derived() - before, 20);
+}
+
 // ---- nine-patches at rest ----
 
 // A 32 x 32 frame: an 8-pixel border, opaque red, round a half-transparent blue centre.

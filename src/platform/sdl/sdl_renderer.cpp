@@ -49,6 +49,11 @@ constexpr float kAnyFactor = 1e6f;
 // Angle steps of a small turned picture: at 5 degrees the rim of a coin of 48 pixels is
 // within a pixel of where an exact turn puts it.
 constexpr int kTurnSteps = 72;
+// Turned copies made in one frame at most; further pieces that frame are drawn as triangles,
+// so a burst of new coins spreads the work over a few frames.
+constexpr int kTurnsPerFrame = 8;
+// Textures whose pixels are kept for turning.
+constexpr size_t kTurnSources = 4;
 // What DerivedTextures keeps for a picture.
 enum DerivedKind : int { kTurnedSprite = 1, kRestingNinePatch = 2 };
 // Passes a partial draw may take; more changed boxes are drawn as the one box holding them.
@@ -139,6 +144,15 @@ struct SdlRenderer::Impl {
   StaticLayer layer;
   SDL_Texture* turnTexture = nullptr;  // what drawTurnedOnCpu writes
   DerivedTextures derived;             // turned sprites, nine-patches at rest
+  // The pixels of the textures lately turned, so each new angle step needs no read-back.
+  struct TurnSource {
+    std::weak_ptr<PictureTextures> owner;
+    SDL_Texture* texture;
+    Image pixels;
+  };
+  std::vector<TurnSource> turnSources;
+  uint64_t turnFrame = 0;  // the frame turnsMade counts in
+  int turnsMade = 0;
   int turnWidth = 0, turnHeight = 0;
   // How far the picture last turned on the CPU shows anything, kept until the next
   // composition: only a composition changes a composed picture's pixels.
@@ -965,8 +979,15 @@ struct SdlRenderer::Impl {
                                     int(std::lround(c.pivot.y * 4096))}};
     const DerivedTextures::Made* made = derived.find(key, e);
     if (!made) {
-      const Image source = pixelsOf(pt);
-      if (source.empty()) return false;
+      if (turnFrame != frame) {
+        turnFrame = frame;
+        turnsMade = 0;
+      }
+      if (turnsMade >= kTurnsPerFrame) return false;
+      ++turnsMade;
+      const Image* found = turnSourceOf(e, pt);
+      if (!found) return false;
+      const Image& source = *found;
       const Rect local{0, 0, float(pt.width), float(pt.height)};
       const Vec2 pivot{local.w * c.pivot.x, local.h * c.pivot.y};
       const float degrees = float(step) * 360.f / float(kTurnSteps);
@@ -988,6 +1009,17 @@ struct SdlRenderer::Impl {
                       made->texture.height};
     SDL_RenderCopy(r, t, nullptr, &to);
     return true;
+  }
+
+  // The pixels of `pt`, one of e's textures, read back once and kept for its next turns.
+  const Image* turnSourceOf(const std::shared_ptr<PictureTextures>& e, const PictureTexture& pt) {
+    for (TurnSource& s : turnSources)
+      if (s.texture == pt.texture && s.owner.lock() == e) return &s.pixels;
+    Image pixels = pixelsOf(pt);
+    if (pixels.empty()) return nullptr;
+    if (turnSources.size() >= kTurnSources) turnSources.erase(turnSources.begin());
+    turnSources.push_back({e, pt.texture, std::move(pixels)});
+    return &turnSources.back().pixels;
   }
 
   // A small turned picture (a coin, a star) as two textured triangles: a turned copy would
