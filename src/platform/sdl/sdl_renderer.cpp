@@ -983,7 +983,11 @@ struct SdlRenderer::Impl {
         turnFrame = frame;
         turnsMade = 0;
       }
-      if (turnsMade >= kTurnsPerFrame) return false;
+      // Drawn as triangles this frame and from its copy once made: a stand-in, redrawn then.
+      if (turnsMade >= kTurnsPerFrame) {
+        standIn = true;
+        return false;
+      }
       ++turnsMade;
       const Image* found = turnSourceOf(e, pt);
       if (!found) return false;
