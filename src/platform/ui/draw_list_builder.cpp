@@ -322,6 +322,7 @@ void collectPictureUses(Scene& scene, std::vector<PictureUse>& uses) {
     if (!p || p->source.empty()) continue;
     const auto folder = p->source.parent_path();
     const PictureUse* sameStem = nullptr;
+    const PictureUse* largestStem = nullptr;
     const PictureUse* sameFolder = nullptr;
     bool oneSize = true, onPlace = false;
     for (size_t i = 0; i < placed && !onPlace; ++i) {
@@ -330,20 +331,29 @@ void collectPictureUses(Scene& scene, std::vector<PictureUse>& uses) {
       if (u.picture->source.parent_path() != folder) continue;
       // Frames of one sequence, or looks of one button, are all of one size: a picture of
       // the family but of another size ("wheel_spoke" beside "wheel_veil") shows elsewhere.
-      if (!sameStem && stemPrefix(*u.picture) == stemPrefix(*p) && u.picture->width == p->width &&
-          u.picture->height == p->height)
-        sameStem = &u;
+      if (stemPrefix(*u.picture) == stemPrefix(*p) && u.picture->width == p->width &&
+          u.picture->height == p->height) {
+        if (!sameStem) sameStem = &u;
+        if (!largestStem || u.rect.w * u.rect.h > largestStem->rect.w * largestStem->rect.h) largestStem = &u;
+      }
       if (sameFolder && (sameFolder->rect.w != u.rect.w || sameFolder->rect.h != u.rect.h)) oneSize = false;
       if (!sameFolder) sameFolder = &u;
     }
     if (onPlace) continue;
     const PictureUse* like = sameStem ? sameStem : oneSize ? sameFolder : nullptr;
     if (!like) continue;
-    uses.push_back(*like);
-    uses.back().picture = p;
-    // Shown only once a picture of its folder shows: a later frame of a sequence, a card
-    // dealt on a table, a symbol a reel rolls to.
-    uses.back().later = true;
+    // A family caught at a far larger size too (a sequence popping in, and at rest) has the
+    // later ones made at that size as well: borrowing across the two would blur or cost.
+    const bool alsoLargest =
+        like == sameStem && largestStem && largestStem->rect.w * largestStem->rect.h > 2.25f * like->rect.w * like->rect.h;
+    for (const PictureUse* size : {like, alsoLargest ? largestStem : nullptr}) {
+      if (!size) continue;
+      uses.push_back(*size);
+      uses.back().picture = p;
+      // Shown only once a picture of its folder shows: a later frame of a sequence, a card
+      // dealt on a table, a symbol a reel rolls to.
+      uses.back().later = true;
+    }
   }
 }
 
