@@ -1,41 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "features/wheel_controller.h"
-#include "platform/sdl/sdl_app.h"
-#include "platform/ui/draw_list_builder.h"
 #include "render_support.h"
+#include "rendered_slot_fixture.h"
 #include "slot/pay_table.h"
 #include "slot/slot_machine.h"
-#include "support/slot_fixture.h"
 
 namespace {
 
-using platform::DrawList;
 using platform::Image;
 
 // Real scenes from the shipped data, drawn frame after frame into the headless output, which
 // keeps its pixels and so is redrawn only where a frame changed.
-class PartialDraw : public testing_support::SlotFixture {
+class PartialDraw : public testing_support::RenderedSlotFixture {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SlotFixture::SetUp();
-    platform::WindowOptions options;
-    options.headless = true;
-    std::string error;
-    app_ = platform::SdlApp::create(options, &error);
-    ASSERT_TRUE(app_) << error;
-  }
-  void TearDown() override {
-    app_.reset();
-    SlotFixture::TearDown();
-  }
-
   // Draws the scene as it is now into the output, then checks the output against the same
   // list drawn whole into a fresh image.
   void drawAndCompare(const std::string& when) {
@@ -64,8 +45,6 @@ class PartialDraw : public testing_support::SlotFixture {
     return 0;
   }
 
-  std::unique_ptr<platform::SdlApp> app_;
-  DrawList list_;
 };
 
 // Every frame of a spin, the coins flying, the five-wilds burst, a big win counting up and the
