@@ -11,11 +11,11 @@
 #include "platform/ui/cache_as_picture.h"
 #include "platform/ui/draw_list_builder.h"
 #include "render_support.h"
+#include "rendered_slot_fixture.h"
 #include "support/slot_fixture.h"
 
 namespace {
 
-using platform::DrawList;
 using platform::Image;
 
 // Share of the pixels of `a` and `b` that differ by more than `tolerance` in a channel.
@@ -29,33 +29,12 @@ double differingShare(const Image& a, const Image& b, int tolerance) {
 }
 
 // A real scene from the shipped data drawn by the real renderer off screen.
-class ScenePictures : public testing_support::SlotFixture {
+class ScenePictures : public testing_support::RenderedSlotFixture {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SlotFixture::SetUp();
-    platform::WindowOptions options;
-    options.headless = true;
-    std::string error;
-    app_ = platform::SdlApp::create(options, &error);
-    ASSERT_TRUE(app_) << error;
-  }
-  void TearDown() override {
-    app_.reset();
-    SlotFixture::TearDown();
-  }
-
-  Image draw() {
-    platform::ui::buildDrawList(scene(), list_, services().text);
-    return app_->renderer().renderToImage(list_, 1280, 720);
-  }
   int made() const {
     const auto& s = app_->renderer().stats();
     return s.svgRasterisations + s.fileLoads;
   }
-
-  std::unique_ptr<platform::SdlApp> app_;
-  DrawList list_;
 };
 
 // The reward wheel is composed once and turned as one picture; drawn piece by piece instead,
