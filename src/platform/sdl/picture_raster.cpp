@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace platform {
 
@@ -23,6 +24,10 @@ SurfacePtr asRgba(SDL_Surface* s) {
 
 SurfacePtr rasteriseSvg(const std::vector<uint8_t>& bytes, int size, bool byWidth) {
   if (bytes.empty() || size <= 0) return nullptr;
+  // What is no SVG at all is refused here: the loader keeps its parse of such a file (a
+  // picture of no size) when it gives up on it.
+  static constexpr std::string_view kSvgTag = "<svg";
+  if (std::search(bytes.begin(), bytes.end(), kSvgTag.begin(), kSvgTag.end()) == bytes.end()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, byWidth ? size : 0, byWidth ? 0 : size);
