@@ -6,6 +6,7 @@
 
 #include "platform/media/resources.h"
 #include "platform/sdl/later_pictures.h"
+#include "picture_support.h"
 #include "render_support.h"
 #include "support/temp_dir.h"
 
@@ -20,15 +21,6 @@ std::string flatSvg(int w, int h, const char* colour) {
                 "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/></svg>",
                 w, h, w, h, colour);
   return text;
-}
-
-PictureRef pictureAt(const std::filesystem::path& file, int w, int h) {
-  auto p = std::make_shared<Picture>();
-  p->name = file.stem().string();
-  p->source = file;
-  p->width = w;
-  p->height = h;
-  return p;
 }
 
 constexpr Rect kAt{100, 100, 64, 32};
