@@ -233,18 +233,34 @@ TEST(FrameDamage, MergingJoinsNeighboursAndKeepsFarBoxesApart) {
       {"nearly touching", {{0, 0, 10, 10}, {14, 0, 10, 10}}, 6, 1},
       {"far apart", {{0, 0, 10, 10}, {40, 30, 10, 10}}, 6, 2},
       {"a chain joined through its middle", {{0, 0, 10, 10}, {40, 0, 10, 10}, {8, 0, 34, 4}}, 6, 1},
-      {"more than allowed become one", {{0, 0, 2, 2}, {20, 0, 2, 2}, {40, 0, 2, 2}, {60, 0, 2, 2}}, 3, 1},
+      {"more than allowed join the closest", {{0, 0, 2, 2}, {20, 0, 2, 2}, {40, 0, 2, 2}, {60, 0, 2, 2}}, 3, 3},
+      {"at most one", {{0, 0, 2, 2}, {20, 0, 2, 2}, {40, 0, 2, 2}}, 1, 1},
       {"empty ones dropped", {{0, 0, 0, 10}, {5, 5, 3, 0}}, 6, 0},
   };
   for (const Case& c : cases) {
     const std::vector<PixelBox> m = FrameDamage::merged(c.boxes, c.maxBoxes);
     EXPECT_EQ(m.size(), c.expected) << c.name;
+    EXPECT_LE(m.size(), std::max<size_t>(c.maxBoxes, 1)) << c.name;
     for (PixelBox b : c.boxes) {
       if (!isEmpty(b)) {
         EXPECT_TRUE(covers(m, b)) << c.name;
       }
     }
   }
+}
+
+// Two characters flying by on either side of the screen and a few small changes between:
+// too many boxes for the passes allowed, yet joining them all would redraw most of the
+// screen, which then is drawn whole.
+TEST(FrameDamage, TooManyBoxesStillKeepFarClustersApart) {
+  const PixelBox screen{0, 0, 1280, 720};
+  const std::vector<PixelBox> boxes{{20, 100, 170, 170},  {1000, 80, 240, 190}, {300, 600, 40, 40},
+                                    {420, 610, 40, 40},   {540, 600, 40, 40},   {660, 610, 40, 40},
+                                    {780, 600, 40, 40},   {900, 610, 40, 40},   {600, 20, 80, 30}};
+  const std::vector<PixelBox> m = FrameDamage::merged(boxes, 6);
+  ASSERT_LE(m.size(), 6u);
+  for (PixelBox b : boxes) EXPECT_TRUE(covers(m, b));
+  EXPECT_LT(areaSum(m), areaOf(screen) / 4);
 }
 
 }  // namespace

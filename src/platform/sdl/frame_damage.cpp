@@ -144,23 +144,41 @@ std::vector<PixelBox> FrameDamage::merged(std::vector<PixelBox> boxes, size_t ma
   auto near = [](PixelBox a, PixelBox b) {
     return a.x - kNear < b.x + b.w && b.x - kNear < a.x + a.w && a.y - kNear < b.y + b.h && b.y - kNear < a.y + a.h;
   };
-  std::erase_if(boxes, isEmpty);
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      for (size_t j = i + 1; j < boxes.size(); ++j) {
-        if (!near(boxes[i], boxes[j])) continue;
-        boxes[i] = unite(boxes[i], boxes[j]);
-        boxes.erase(boxes.begin() + std::ptrdiff_t(j));
-        joined = true;
-        --j;
+  auto joinNeighbours = [&] {
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          if (!near(boxes[i], boxes[j])) continue;
+          boxes[i] = unite(boxes[i], boxes[j]);
+          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+          joined = true;
+          --j;
+        }
       }
     }
-  }
-  if (boxes.size() > maxBoxes) {
-    PixelBox all{};
-    for (PixelBox b : boxes) all = unite(all, b);
-    boxes.assign(1, all);
+  };
+  std::erase_if(boxes, isEmpty);
+  joinNeighbours();
+  // Still too many: the two whose joining adds the fewest pixels become one, and so on, so
+  // that two things changing far apart (a character flying by on either side) stay two
+  // boxes rather than one box over most of the screen.
+  maxBoxes = std::max<size_t>(maxBoxes, 1);
+  while (boxes.size() > maxBoxes) {
+    size_t a = 0, b = 1;
+    long long least = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const long long added = areaOf(unite(boxes[i], boxes[j])) - areaOf(boxes[i]) - areaOf(boxes[j]);
+        if ((i == 0 && j == 1) || added < least) {
+          least = added;
+          a = i;
+          b = j;
+        }
+      }
+    boxes[a] = unite(boxes[a], boxes[b]);
+    boxes.erase(boxes.begin() + std::ptrdiff_t(b));
+    joinNeighbours();
   }
   return boxes;
 }

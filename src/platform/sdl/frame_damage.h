@@ -30,8 +30,9 @@ struct FrameDamage {
                                        const std::vector<DrawCommand>& now, PixelBox output,
                                        const PlaceClip& placeClip, const Reach& reach);
 
-  // Joins boxes that overlap or nearly touch, and all of them into one when more than
-  // `maxBoxes` are left, so a frame is drawn in a few passes rather than many small ones.
+  // Joins boxes that overlap or nearly touch, then, while more than `maxBoxes` are left, the
+  // two whose joining adds the fewest pixels, so a frame is drawn in a few passes rather
+  // than many small ones.
   static std::vector<PixelBox> merged(std::vector<PixelBox> boxes, size_t maxBoxes);
 };
 
