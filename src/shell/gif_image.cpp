@@ -29,6 +29,10 @@ void GifImage::Gif() {
       if (picture) lstSprite.push_back(std::move(picture));
   }
   if (lstSprite.empty()) return;
+  // The renderer makes the frames ahead, at the size they show, while the first ones play.
+  auto upcoming = std::make_shared<const std::vector<platform::PictureRef>>(lstSprite);
+  if (sp) sp->upcoming = upcoming;
+  if (spr) spr->upcoming = upcoming;
   gif.stop();
   // The playback keeps its own copy, so a reload while it runs cannot pull frames away.
   gif = startSequence(playback(lstSprite));

@@ -135,5 +135,50 @@ TEST_F(LaterPicturesTest, ANewSceneForgetsTheLastOnesSequences) {
   EXPECT_TRUE(near(show(start), {255, 255, 255, 255}, 2));
 }
 
+// A sequence an image plays, told to the renderer with the list, is made ahead at the size it
+// shows once that size holds: of its frames only the one shown first is made on the frame
+// thread. Sizes passed while popping in make nothing ahead, and once the sequence stops
+// showing its frames are given back.
+TEST_F(LaterPicturesTest, ASequenceAnImagePlaysIsMadeAheadAtTheSizeItHolds) {
+  std::vector<PictureRef> anim;
+  for (size_t i = 0; i < std::size(kColours); ++i)
+    anim.push_back(pictureAt(dir_.write("anim/frame0" + std::to_string(i) + ".svg", flatSvg(64, 32, kColours[i])), 64, 32));
+  const auto sequence = std::make_shared<const std::vector<PictureRef>>(anim);
+  auto showAt = [&](const PictureRef& p, Rect at) {
+    DrawList list;
+    list.commands.push_back(drawn(p));
+    list.commands.back().rect = at;
+    list.upcoming.push_back({0, sequence});
+    return render(list).pixelAt(int(at.x + at.w / 2), int(at.y + at.h / 2));
+  };
+  const size_t before = renderer().pictureBytes();
+  size_t popped = 0;
+  for (float k : {0.5f, 0.8f, 1.1f}) {
+    (void)showAt(anim[0], {300, 200, 96 * k, 48 * k});
+    popped += size_t(std::lround(96 * k) + 1) * size_t(std::lround(48 * k) + 1) * 4;
+  }
+  EXPECT_LE(renderer().pictureBytes(), before + popped) << "nothing made ahead at a passing size";
+
+  // Its files are read once the size holds, the lists after it draw its frames.
+  const Rect at{300, 200, 96, 48};
+  EXPECT_TRUE(near(showAt(anim[0], at), kPixels[0], 2));
+  EXPECT_TRUE(near(showAt(anim[0], at), kPixels[0], 2));
+  const int madeHere = made();
+  for (size_t i = 1; i < anim.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(near(showAt(anim[i], at), kPixels[i], 2));
+  }
+  EXPECT_EQ(made(), madeHere) << "the later frames were made off the frame thread";
+  const size_t playing = renderer().pictureBytes();
+  EXPECT_GE(playing, before + (anim.size() - 1) * 96 * 48 * 4);
+
+  showOnlyTheStill(LaterPictures::kIdleFrames + 2);
+  EXPECT_LE(renderer().pictureBytes(), playing - (anim.size() - 1) * 96 * 48 * 4);
+  // Back later, it is made again ahead.
+  (void)showAt(anim[0], at);
+  EXPECT_TRUE(near(showAt(anim[3], at), kPixels[3], 2));
+  EXPECT_EQ(made(), madeHere);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/sdl/later_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/media/resources.h"
 
@@ -59,6 +60,44 @@ void LaterPictures::clear() {
   }
   folders_.clear();
   names_.clear();
+  sequencesSeen_.clear();
+  sequencesAdded_.clear();
+}
+
+void LaterPictures::addUpcoming(const DrawList& list, uint64_t frame, const JobFor& jobFor) {
+  // Sizes seen once and never again (a sequence popping in) would pile up over a long scene.
+  constexpr size_t kMostSeen = 1024;
+  if (sequencesSeen_.size() > kMostSeen) sequencesSeen_.clear();
+  for (const UpcomingPictures& u : list.upcoming) {
+    if (!u.pictures || u.pictures->empty() || u.command >= list.commands.size()) continue;
+    const DrawCommand& c = list.commands[u.command];
+    if (!c.picture) continue;
+    const SequenceKey key{u.pictures->front().get(), u.pictures->size(), int(std::lround(c.rect.w * 16)),
+                          int(std::lround(c.rect.h * 16))};
+    if (sequencesAdded_.contains(key)) continue;
+    auto [seen, isNew] = sequencesSeen_.try_emplace(key, frame);
+    const bool held = !isNew && seen->second + 1 == frame;
+    seen->second = frame;
+    if (!held) continue;
+    sequencesAdded_.insert(key);
+    const std::string folder = "sequence " + std::to_string(sequencesAdded_.size());
+    bool drawnIsMember = false;
+    // In playing order from the one drawn now, which a worker then makes first.
+    const std::vector<PictureRef>& pictures = *u.pictures;
+    const size_t from = size_t(std::find(pictures.begin(), pictures.end(), c.picture) - pictures.begin()) % pictures.size();
+    for (size_t k = 0; k < pictures.size(); ++k) {
+      const PictureRef& p = pictures[(from + k) % pictures.size()];
+      if (!p) continue;
+      auto made = jobFor(*p, c);
+      // One with a texture already (the scene keeps it at a size near, or it was drawn) is
+      // drawn from that, or borrows from it: a second set of the frames would only be held.
+      if (!made || made->first->failed || made->first->native || !made->first->sized.empty()) continue;
+      drawnIsMember = drawnIsMember || p == c.picture;
+      add(folder, std::move(made->first), std::move(made->second));
+    }
+    if (!drawnIsMember)
+      if (auto made = jobFor(*c.picture, c)) addStarter(folder, std::move(made->first));
+  }
 }
 
 size_t LaterPictures::foldersHeld() const {
@@ -75,6 +114,7 @@ void LaterPictures::start(Folder& f) {
     RasterJob& job = f.jobs.emplace_back();
     job.kind = m.job.kind;
     job.svg = m.job.svg;
+    job.svgFile = m.job.svgFile;
     job.file = m.job.file;
     job.pixels = m.job.pixels;
     job.w = m.job.w;

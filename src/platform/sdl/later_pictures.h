@@ -6,10 +6,16 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/picture_textures.h"
@@ -42,6 +48,15 @@ class LaterPictures {
            std::shared_ptr<const ShowsSoon> soon = nullptr);
   // A picture the scene keeps ready that starts the later ones of its folder when drawn.
   void addStarter(const std::string& folder, std::shared_ptr<PictureTextures> entry);
+
+  // What the renderer asks for to draw `picture` as `drawn` draws its own, with the entry the
+  // result goes to; nothing when it cannot be made ahead (drawn in part, sliced, unreadable).
+  using JobFor = std::function<std::optional<std::pair<std::shared_ptr<PictureTextures>, RasterJob>>(
+      const Picture& picture, const DrawCommand& drawn)>;
+  // The sequences the list's images play (`DrawList::upcoming`), each made ahead as a folder
+  // of its own at the size its image is drawn, once that size has held for two lists: a
+  // sequence popping in passes many sizes, each for a list or so. Call before beforeDrawing.
+  void addUpcoming(const DrawList& list, uint64_t frame, const JobFor& jobFor);
 
   // Once for each list drawn, before drawing it: starts the folders of the pictures it
   // draws, turns finished pictures into textures, waits for those it draws that are still
@@ -90,6 +105,11 @@ class LaterPictures {
   void note(PictureTextures& entry, size_t folder);
 
   SDL_Renderer* r_;
+  // Sequences met in lists, by first picture, length and drawn size: the list they were last
+  // drawn in, and those made folders of.
+  using SequenceKey = std::tuple<const Picture*, size_t, int, int>;
+  std::map<SequenceKey, uint64_t> sequencesSeen_;
+  std::set<SequenceKey> sequencesAdded_;
   std::vector<std::string> names_;
   std::vector<std::unique_ptr<Folder>> folders_;
   int made_ = 0;

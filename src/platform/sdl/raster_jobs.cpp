@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,12 +17,25 @@ namespace platform {
 
 namespace {
 
+std::vector<uint8_t> readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 SurfacePtr run(const RasterJob& job) {
+  // Read here rather than on the thread that asked, for pictures met while frames are drawn.
+  std::vector<uint8_t> read;
+  const std::vector<uint8_t>* svg = job.svg;
+  if (!svg && job.svgFile) {
+    read = readBytes(job.file);
+    if (read.empty()) return nullptr;
+    svg = &read;
+  }
   switch (job.kind) {
     case RasterJob::Kind::Stepped:
-      return job.svg ? rasteriseSvg(*job.svg, job.w, job.h == 0) : nullptr;
+      return svg ? rasteriseSvg(*svg, job.w, job.h == 0) : nullptr;
     case RasterJob::Kind::Exact: {
-      if (job.svg) return rasteriseSvgExact(*job.svg, job.w, job.h);
+      if (svg) return rasteriseSvgExact(*svg, job.w, job.h);
       SurfacePtr source = job.pixels ? surfaceOf(*job.pixels) : decodePictureFile(job.file);
       return source ? resampled(*source, job.w, job.h) : nullptr;
     }

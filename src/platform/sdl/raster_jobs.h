@@ -20,6 +20,7 @@ struct RasterJob {
   enum class Kind { Stepped, Exact, Native };
   Kind kind = Kind::Native;
   const std::vector<uint8_t>* svg = nullptr;  // the SVG's bytes, for an SVG
+  bool svgFile = false;                       // an SVG without its bytes: read from `file`
   std::filesystem::path file;                 // the picture's file: read when there are no
                                               // bytes or pixels, and the cache's key
   const Image* pixels = nullptr;              // or pixels made at run time

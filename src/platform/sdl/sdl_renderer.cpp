@@ -56,7 +56,7 @@ constexpr int kTurnsPerFrame = 8;
 constexpr size_t kTurnSources = 4;
 // What DerivedTextures keeps for a picture.
 enum DerivedKind : int { kTurnedSprite = 1, kRestingNinePatch = 2 };
-// Passes a partial draw may take; more changed boxes are drawn as the one box holding them.
+// Passes a partial draw may take; more changed boxes are joined, the closest first.
 constexpr size_t kMaxDamageBoxes = 6;
 // A change covering more of the output than this is drawn whole: the passes would cost more.
 constexpr double kMaxDamageShare = 0.7;
@@ -596,6 +596,8 @@ struct SdlRenderer::Impl {
     box = fitCanvas(width, height);
     const bool newScene = !list.preload.empty();
     if (newScene) preload(list.preload);
+    if (!list.upcoming.empty())
+      later.addUpcoming(list, frame, [this](const Picture& p, const DrawCommand& c) { return jobLike(p, c); });
     later.beforeDrawing(list, frame);
     size_t from = 0;
     if (layerUsable) {
@@ -639,6 +641,35 @@ struct SdlRenderer::Impl {
     shownWidth = width;
     shownHeight = height;
     outputKnown = outputKept;
+  }
+
+  // The job that makes `p` as drawPicture asks for it where `drawn` draws, with its entry:
+  // drawn whole and unsliced, as the frames of a sequence are; nothing otherwise.
+  std::optional<std::pair<std::shared_ptr<PictureTextures>, RasterJob>> jobLike(const Picture& p,
+                                                                                const DrawCommand& drawn) {
+    if (p.composed || !drawn.slice.empty() || drawn.fillAmount < 1) return std::nullopt;
+    auto e = entryFor(p);
+    if (e->failed) return std::nullopt;
+    const Rect d = box.toOutput(drawn.rect);
+    const SDL_Rect snapped = roundRect(d);
+    const int w = drawn.rotation == 0 ? snapped.w : int(std::lround(d.w));
+    const int h = drawn.rotation == 0 ? snapped.h : int(std::lround(d.h));
+    if (w <= 0 || h <= 0) return std::nullopt;
+    RasterJob job;
+    if (e->svg || w != p.width || h != p.height) {
+      job.kind = RasterJob::Kind::Exact;
+      job.w = w;
+      job.h = h;
+    }
+    // A file not read yet is read by the worker: a list meeting a sequence reads none of it.
+    if (e->svg && !e->svgBytes.empty())
+      job.svg = &e->svgBytes;
+    else if (e->svg)
+      job.svgFile = true;
+    else if (const Image* own = ownPixels(p, *e))
+      job.pixels = own;
+    if (!job.pixels) job.file = p.source;
+    return std::pair{std::move(e), std::move(job)};
   }
 
   // Where drawing `list` changes what the output shows, in a few boxes within `whole`.

@@ -18,6 +18,7 @@ void DrawList::clear() {
   for (auto& c : commands) spare_.push_back(std::move(c));
   commands.clear();
   preload.clear();
+  upcoming.clear();
 }
 
 DrawCommand& DrawList::add(DrawCommand::Kind kind) {

@@ -91,10 +91,20 @@ struct PictureUse {
   std::shared_ptr<const ShowsSoon> soon;
 };
 
+// The pictures the command at `command` shows next where it draws now, in order: the frames
+// of a sequence an image plays.
+struct UpcomingPictures {
+  size_t command = 0;
+  std::shared_ptr<const std::vector<PictureRef>> pictures;
+};
+
 struct DrawList {
   std::vector<DrawCommand> commands;
   // Pictures to make ready before drawing; not part of what the list shows.
   std::vector<PictureUse> preload;
+  // Pictures some commands show next, for the renderer to make ahead; not part of what the
+  // list shows either.
+  std::vector<UpcomingPictures> upcoming;
   // Empties the list; the old commands are kept aside so that add() can reuse their buffers.
   void clear();
   // Appends a command of `kind` with default fields; reuses a cleared command when it can,

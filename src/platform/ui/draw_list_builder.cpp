@@ -116,6 +116,7 @@ void DrawListBuilder::drawSprite(const WorldItem& item, const CameraView& view,
   placeSprite(s, view, c);
   c.color = faded(s.color, item.opacity);
   c.picture = s.picture;
+  if (s.upcoming && c.picture) out.upcoming.push_back({out.commands.size() - 1, s.upcoming});
 }
 
 void DrawListBuilder::drawLine(const WorldItem& item, const CameraView& view,
@@ -149,6 +150,7 @@ void DrawListBuilder::drawUiNode(Node& n, const UiSpace& space, double now, Draw
       DrawCommand& c = out.add(image->shownPicture() ? DrawCommand::Kind::Picture : DrawCommand::Kind::Solid);
       placeImage(*image, space, c);
       c.color = color;
+      if (image->upcoming && c.picture) out.upcoming.push_back({out.commands.size() - 1, image->upcoming});
     }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/ui/draw_list.h"
@@ -15,6 +16,9 @@ class UiImage : public Component {
   explicit UiImage(Color c) : color(c) {}
 
   PictureRef picture;
+  // The pictures it shows next in its place, in order (the frames of a sequence it plays),
+  // for the renderer to make ahead at the size it is drawn; null when none are known.
+  std::shared_ptr<const std::vector<PictureRef>> upcoming;
   // The picture's size in pixels, for preserveAspect; setPicture fills it in.
   Vec2 pictureSize{0, 0};
   Color color{1, 1, 1, 1};
