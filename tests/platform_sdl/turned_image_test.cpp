@@ -103,25 +103,77 @@ TEST_P(TurnedImage, MatchesThePlainTurn) {
   EXPECT_EQ(differing(fast, plain, 2), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TurnedImage,
-    ::testing::Values(TurnCase{"unturned", 40, 30, {10, 20, 40, 30}, 0, {30, 35}},
-                      TurnCase{"a little", 40, 30, {10, 20, 40, 30}, 7.5f, {30, 35}},
-                      TurnCase{"diagonal", 40, 40, {0, 0, 40, 40}, 45, {20, 20}},
-                      TurnCase{"quarter", 33, 21, {5.5f, 3.25f, 33, 21}, 90, {22, 13.75f}},
-                      TurnCase{"upside down", 33, 21, {5, 3, 33, 21}, 180, {21.5f, 13.5f}},
-                      TurnCase{"backwards", 40, 30, {10, 20, 40, 30}, -123.4f, {30, 35}},
-                      TurnCase{"past a full turn", 40, 30, {10, 20, 40, 30}, 1720.3f, {30, 35}},
-                      TurnCase{"about a corner", 40, 30, {10, 20, 40, 30}, 33, {10, 20}},
-                      TurnCase{"magnified", 20, 15, {0, 0, 55, 41}, 21, {27.5f, 20.5f}},
-                      TurnCase{"shrunk", 64, 48, {3, 4, 25, 19}, 200, {15.5f, 13.5f}},
-                      TurnCase{"stretched one way", 30, 30, {0, 0, 60, 24}, 60, {30, 12}},
-                      TurnCase{"one pixel", 1, 1, {4, 4, 6, 6}, 30, {7, 7}}),
-    [](const ::testing::TestParamInfo<TurnCase>& param) {
-      std::string name = param.param.what;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+const TurnCase kTurnCases[] = {
+    {"unturned", 40, 30, {10, 20, 40, 30}, 0, {30, 35}},
+    {"a little", 40, 30, {10, 20, 40, 30}, 7.5f, {30, 35}},
+    {"diagonal", 40, 40, {0, 0, 40, 40}, 45, {20, 20}},
+    {"quarter", 33, 21, {5.5f, 3.25f, 33, 21}, 90, {22, 13.75f}},
+    {"upside down", 33, 21, {5, 3, 33, 21}, 180, {21.5f, 13.5f}},
+    {"backwards", 40, 30, {10, 20, 40, 30}, -123.4f, {30, 35}},
+    {"past a full turn", 40, 30, {10, 20, 40, 30}, 1720.3f, {30, 35}},
+    {"about a corner", 40, 30, {10, 20, 40, 30}, 33, {10, 20}},
+    {"magnified", 20, 15, {0, 0, 55, 41}, 21, {27.5f, 20.5f}},
+    {"shrunk", 64, 48, {3, 4, 25, 19}, 200, {15.5f, 13.5f}},
+    {"stretched one way", 30, 30, {0, 0, 60, 24}, 60, {30, 12}},
+    {"unturned, shrunk between pixels", 40, 30, {10.5f, 20.25f, 36, 27}, 0, {28, 33}},
+    {"one pixel", 1, 1, {4, 4, 6, 6}, 30, {7, 7}},
+};
+
+std::string caseName(const ::testing::TestParamInfo<TurnCase>& param) {
+  std::string name = param.param.what;
+  std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TurnedImage, ::testing::ValuesIn(kTurnCases), caseName);
+
+// The same turns of the picture premultiplied, faded by a few amounts: the plain turn's alpha
+// times the fade, and its colours wherever enough alpha is left for them to show (the
+// premultiplied colours are rounded to whole levels, which shows at low alpha).
+class TurnedPremultiplied : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnedPremultiplied, MatchesThePlainTurnFaded) {
+  const TurnCase& t = GetParam();
+  Image src = testPicture(t.sourceW, t.sourceH);
+  PixelBox box = platform::turnedBox(t.dst, t.degrees, t.pivot, {-1000, -1000, 4000, 4000});
+  box = {box.x - 3, box.y - 2, box.w + 6, box.h + 5};
+  const std::vector<uint8_t> plain = referenceTurn(src, t.dst, t.degrees, t.pivot, box);
+  platform::premultiply(src);
+  for (int fade : {255, 128, 30}) {
+    SCOPED_TRACE(fade);
+    std::vector<uint8_t> fast(size_t(box.w) * size_t(box.h) * 4, 0xAB);
+    platform::drawTurnedPremultiplied(src, t.dst, t.degrees, t.pivot, box, fast.data(), box.w * 4, platform::kAnyReach,
+                                      uint8_t(fade));
+    int off = 0;
+    for (size_t i = 0; i + 3 < fast.size(); i += 4) {
+      const int alpha = plain[i + 3];
+      bool bad = std::abs(fast[i + 3] - int(std::lround(alpha * fade / 255.0))) > 2;
+      if (alpha >= 64 && fast[i + 3] > 0)
+        for (size_t k = 0; k < 3; ++k) bad = bad || std::abs(fast[i + k] - plain[i + k]) > 3;
+      off += bad;
+    }
+    EXPECT_EQ(off, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TurnedPremultiplied, ::testing::ValuesIn(kTurnCases), caseName);
+
+// Every colour at every alpha comes out as c x a / 255 rounded, alpha kept, in pixel runs of
+// any length.
+TEST(Premultiply, GivesEachColourTimesItsAlpha) {
+  constexpr int kPixels = 256 * 256 + 3;
+  Image image = platform::makeImage(kPixels, 1);
+  auto colour = [](int i) { return platform::Pixel{uint8_t(i), uint8_t(255 - i % 256), uint8_t(i * 7), uint8_t(i >> 8)}; };
+  for (int i = 0; i < kPixels; ++i) image.setPixel(i, 0, colour(i));
+  platform::premultiply(image);
+  int off = 0;
+  for (int i = 0; i < kPixels; ++i) {
+    const platform::Pixel was = colour(i), got = image.pixelAt(i, 0);
+    auto times = [&](uint8_t c) { return int(std::lround(c * was.a / 255.0)); };
+    off += got.r != times(was.r) || got.g != times(was.g) || got.b != times(was.b) || got.a != was.a;
+  }
+  EXPECT_EQ(off, 0);
+}
 
 // A box cut by a clip holds the same pixels as that part of the whole box, and the turn
 // writes nothing past the box's width in a wider row.

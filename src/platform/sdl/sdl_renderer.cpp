@@ -19,6 +19,8 @@
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/later_pictures.h"
 #include "platform/sdl/frame_damage.h"
+#include "platform/sdl/heap_release.h"
+#include "platform/sdl/picture_crop.h"
 #include "platform/sdl/picture_raster.h"
 #include "platform/sdl/picture_textures.h"
 #include "platform/sdl/raster_jobs.h"
@@ -54,6 +56,12 @@ constexpr int kTurnSteps = 72;
 constexpr int kTurnsPerFrame = 8;
 // Textures whose pixels are kept for turning.
 constexpr size_t kTurnSources = 4;
+// Pictures drawn faded over more output pixels than this are faded on the CPU and copied one
+// to one: SDL's software renderer blends a faded copy pixel by pixel the slow way (several
+// times the cost of a plain blend) and scales one through temporary surfaces.
+constexpr int kLargeFaded = 128 * 128;
+// Lists a faded picture's pixels are kept after it was last drawn faded: a pop is over by then.
+constexpr uint64_t kFadeSourceLists = 60;
 // What DerivedTextures keeps for a picture.
 enum DerivedKind : int { kTurnedSprite = 1, kRestingNinePatch = 2 };
 // Passes a partial draw may take; more changed boxes are joined, the closest first.
@@ -142,7 +150,7 @@ struct SdlRenderer::Impl {
   // The last list drew a picture whose size has not held long enough for its exact texture.
   bool standIn = false;
   StaticLayer layer;
-  SDL_Texture* turnTexture = nullptr;  // what drawTurnedOnCpu writes
+  SDL_Texture* turnTexture = nullptr;  // what copyFromCpu writes
   DerivedTextures derived;             // turned sprites, nine-patches at rest
   // The pixels of the textures lately turned, so each new angle step needs no read-back.
   struct TurnSource {
@@ -151,6 +159,17 @@ struct SdlRenderer::Impl {
     Image pixels;
   };
   std::vector<TurnSource> turnSources;
+  // Premultiplied pixels (blue first) of the textures lately drawn faded, with the list each
+  // was last used in.
+  struct FadeSource {
+    std::weak_ptr<PictureTextures> owner;
+    SDL_Texture* texture;
+    Image pixels;
+    uint64_t used;
+  };
+  std::vector<FadeSource> fadeSources;
+  SDL_Texture* readTarget = nullptr;  // what pixelsOf reads textures back through
+  int readWidth = 0, readHeight = 0;
   uint64_t turnFrame = 0;  // the frame turnsMade counts in
   int turnsMade = 0;
   int turnWidth = 0, turnHeight = 0;
@@ -200,6 +219,7 @@ struct SdlRenderer::Impl {
     }
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
     if (turnTexture) SDL_DestroyTexture(turnTexture);
+    if (readTarget) SDL_DestroyTexture(readTarget);
   }
 
   // ---- pictures ----
@@ -259,7 +279,7 @@ struct SdlRenderer::Impl {
     if (!e.native && !ownPixels(picture, e) && !picture.source.empty() && !e.failed) {
       ++stats.fileLoads;
       SurfacePtr s = decodePictureFile(picture.source);
-      if (s) e.native = textureOf(r, *s);
+      if (s) e.native = textureOf(r, *s, true);
       if (!e.native) {
         SDL_Log("picture %s: %s", picture.source.c_str(), IMG_GetError());
         e.failed = true;
@@ -282,6 +302,17 @@ struct SdlRenderer::Impl {
     ++stats.fileLoads;
     SurfacePtr s = decodePictureFile(picture.source);
     return s ? resampled(*s, w, h) : nullptr;
+  }
+
+  // A copy of `src` (the picture's pixels at the texture's size) over `dst`, moved to the part
+  // a cropped texture holds; false when that part shows nothing.
+  static bool contentPart(const PictureTexture& pt, SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) {
+    PixelBox part{src.x, src.y, src.w, src.h};
+    Rect to{dst.x, dst.y, dst.w, dst.h};
+    if (!croppedPart(pt.content, part, to, flipX, flipY)) return false;
+    src = {part.x, part.y, part.w, part.h};
+    dst = {to.x, to.y, to.w, to.h};
+    return true;
   }
 
   // The SVG raster that serves a drawn size of w x h: along the axis that needs the larger
@@ -311,7 +342,7 @@ struct SdlRenderer::Impl {
       const bool firstSight = e->svg && e->sized.empty();
       if (!nativeFits && (held || firstSight)) {
         if (SurfacePtr s = exactSurface(picture, *e, exactW, exactH)) {
-          if (PictureTexture t = textureOf(r, *s)) return e->keep(exactW, exactH, true, t, tick);
+          if (PictureTexture t = textureOf(r, *s, true)) return e->keep(exactW, exactH, true, t, tick);
         }
       } else if (!nativeFits) {
         standIn = true;
@@ -333,7 +364,7 @@ struct SdlRenderer::Impl {
       return *t;
     ++stats.svgRasterisations;
     SurfacePtr surface = rasteriseSvg(e->svgBytes, size, byWidth);
-    PictureTexture t = surface ? textureOf(r, *surface) : PictureTexture{};
+    PictureTexture t = surface ? textureOf(r, *surface, true) : PictureTexture{};
     if (!t) {
       SDL_Log("picture %s: %s", picture.source.c_str(), IMG_GetError());
       e->failed = true;
@@ -382,9 +413,11 @@ struct SdlRenderer::Impl {
     ++stats.composedPictures;
     ++compositions;
     if (image.empty()) return {};
-    unpremultiply(image);
+    // Drawn over transparent black, the pixels come back premultiplied: as such they are
+    // turned, and made straight for the texture.
     e.composedBgra = image;
     for (size_t i = 0; i + 3 < e.composedBgra->rgba.size(); i += 4) std::swap(e.composedBgra->rgba[i], e.composedBgra->rgba[i + 2]);
+    unpremultiply(image);
     PictureTexture t = textureFromImage(image);
     if (!t) return {};
     return e.keep(w, h, true, t, tick);
@@ -400,6 +433,7 @@ struct SdlRenderer::Impl {
       int w, h;
       bool operator==(const Made& o) const { return entry == o.entry && kind == o.kind && w == o.w && h == o.h; }
     };
+    returnLargeBlocksWhenFreed();
     later.clear();
     std::vector<RasterJob> jobs;
     std::vector<Made> made, laterMade, kept;
@@ -488,13 +522,15 @@ struct SdlRenderer::Impl {
       else
         e->keepOnly(it->second);
     }
+    // What the last scene's pictures took goes back to the system before this one's are made.
+    releaseFreeHeap();
     runRasterJobs(jobs, [&](size_t i) {
       RasterJob& job = jobs[i];
       PictureTextures& e = *made[i].entry;
       if (job.fromCache) ++stats.cacheReads;
       if (job.svg && !job.fromCache) ++stats.svgRasterisations;
       if (!job.svg && !job.pixels && !job.fromCache) ++stats.fileLoads;
-      PictureTexture t = job.result ? textureOf(r, *job.result) : PictureTexture{};
+      PictureTexture t = job.result ? textureOf(r, *job.result, true) : PictureTexture{};
       // The texture has its own copy of the pixels (on the software renderer, in memory too):
       // freed at once, the surfaces and the textures made of them are never all held together.
       job.result.reset();
@@ -839,6 +875,7 @@ struct SdlRenderer::Impl {
   }
 
   void drawPicture(const DrawCommand& c) {
+    if (!fadeSources.empty()) dropStaleFadeSources();
     if (!c.picture || c.fillAmount <= 0 || c.color.a <= 0) return;
     const Rect d = box.toOutput(c.rect);
     if (d.w <= 0 || d.h <= 0) return;
@@ -888,8 +925,15 @@ struct SdlRenderer::Impl {
     if (src.w <= 0 || src.h <= 0) return;
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.rotation == 0) {
-      const SDL_Rect to = whole ? snapped : roundRect({dst.x, dst.y, dst.w, dst.h});
-      if (flip == 0 && whole && !isEmpty(pt.hole) && to.w == tw && to.h == th)
+      SDL_Rect to = whole ? snapped : roundRect({dst.x, dst.y, dst.w, dst.h});
+      if (pt.cropped()) {
+        SDL_FRect shown{float(to.x), float(to.y), float(to.w), float(to.h)};
+        if (!contentPart(pt, src, shown, c.flipX, c.flipY)) return;
+        to = roundRect({shown.x, shown.y, shown.w, shown.h});
+      }
+      if (flip == 0 && whole && tint.a < 255 && to.w * to.h > kLargeFaded && drawFadedOnCpu(*c.picture, pt, to, tint))
+        return;
+      if (flip == 0 && whole && !isEmpty(pt.hole) && to.w == pt.storedWidth() && to.h == pt.storedHeight())
         copyAroundHole(t, pt.hole, to);
       else if (flip == 0)
         SDL_RenderCopy(r, t, &src, &to);
@@ -906,11 +950,12 @@ struct SdlRenderer::Impl {
       if (const auto e = entryFor(*c.picture); e->composedBgra && drawTurnedOnCpu(*e->composedBgra, d, c.rotation, pivot, tint))
         return;
     }
+    if (pt.cropped() && !contentPart(pt, src, dst, c.flipX, c.flipY)) return;
     if (dst.w * dst.h <= kSmallTurned) {
-      if (whole && flip == 0 && !c.picture->composed && tw == exactW && th == exactH &&
+      if (whole && flip == 0 && !c.picture->composed && !pt.cropped() && tw == exactW && th == exactH &&
           drawTurnedSprite(c, pt, {dst.x, dst.y}, tint))
         return;
-      drawTurnedQuad(c, t, src, {float(tw), float(th)}, dst, pivot, tint);
+      drawTurnedQuad(c, t, src, {float(pt.storedWidth()), float(pt.storedHeight())}, dst, pivot, tint);
       return;
     }
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
@@ -952,47 +997,109 @@ struct SdlRenderer::Impl {
     const float reach = turnedReach(bgra, d, pivot);
     const SDL_Rect& clip = clips.back();
     const PixelBox turned = turnedBox(d, degrees, pivot, {clip.x, clip.y, clip.w, clip.h}, reach);
-    if (turned.w <= 0 || turned.h <= 0) return true;
-    if (!turnTexture || turnWidth < turned.w || turnHeight < turned.h) {
+    return copyFromCpu(turned, tint, [&](uint8_t* pixels, int pitch) {
+      drawTurnedPremultiplied(bgra, d, degrees, pivot, turned, pixels, pitch, reach, tint.a);
+    });
+  }
+
+  // A large picture drawn faded and unturned (a panel fading in or out, scaled as it pops),
+  // scaled and faded on the CPU from its pixels and copied one to one. False when its pixels
+  // or the texture cannot be had.
+  bool drawFadedOnCpu(const Picture& picture, const PictureTexture& pt, SDL_Rect to, SDL_Color tint) {
+    const Image* source = fadeSourceOf(entryFor(picture), pt);
+    if (!source) return false;
+    const SDL_Rect& clip = clips.back();
+    const Rect dst{float(to.x), float(to.y), float(to.w), float(to.h)};
+    const PixelBox area = turnedBox(dst, 0, {dst.x, dst.y}, {clip.x, clip.y, clip.w, clip.h});
+    ++stats.fadedOnCpu;
+    return copyFromCpu(area, tint, [&](uint8_t* pixels, int pitch) {
+      drawTurnedPremultiplied(*source, dst, 0, {dst.x, dst.y}, area, pixels, pitch, kAnyReach, tint.a);
+    });
+  }
+
+  // Writes `area` (output pixels, blue first, straight, fade included) with `write` into the
+  // streaming texture and blends it there one to one, tinted by tint's colour alone.
+  template <class Write>
+  bool copyFromCpu(PixelBox area, SDL_Color tint, const Write& write) {
+    if (area.w <= 0 || area.h <= 0) return true;
+    if (!turnTexture || turnWidth < area.w || turnHeight < area.h) {
       if (turnTexture) SDL_DestroyTexture(turnTexture);
-      turnWidth = std::max(turnWidth, turned.w);
-      turnHeight = std::max(turnHeight, turned.h);
+      turnWidth = std::max(turnWidth, area.w);
+      turnHeight = std::max(turnHeight, area.h);
       turnTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, turnWidth, turnHeight);
       if (!turnTexture) return false;
       SDL_SetTextureBlendMode(turnTexture, SDL_BLENDMODE_BLEND);
     }
-    const SDL_Rect part{0, 0, turned.w, turned.h};
+    const SDL_Rect part{0, 0, area.w, area.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(turnTexture, &part, &pixels, &pitch) != 0) return false;
-    drawTurned(bgra, d, degrees, pivot, turned, static_cast<uint8_t*>(pixels), pitch, reach);
+    write(static_cast<uint8_t*>(pixels), pitch);
     SDL_UnlockTexture(turnTexture);
     SDL_SetTextureColorMod(turnTexture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(turnTexture, tint.a);
-    const SDL_Rect to{turned.x, turned.y, turned.w, turned.h};
-    SDL_RenderCopy(r, turnTexture, &part, &to);
+    SDL_SetTextureAlphaMod(turnTexture, 255);
+    const SDL_Rect at{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(r, turnTexture, &part, &at);
     return true;
   }
 
-  // The pixels of a texture, read back through a target it is copied to unblended; empty
-  // when the renderer cannot.
-  Image pixelsOf(const PictureTexture& pt) {
-    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pt.width, pt.height);
-    if (!target) return {};
+  // The premultiplied pixels (blue first) of `pt`, one of e's textures, read back once and
+  // kept while it is drawn faded; those not drawn faded for a while are let go.
+  const Image* fadeSourceOf(const std::shared_ptr<PictureTextures>& e, const PictureTexture& pt) {
+    for (FadeSource& s : fadeSources)
+      // A texture made since at the address of one let go has not been marked.
+      if (s.texture == pt.texture && SDL_GetTextureUserData(pt.texture) == &fadeSources && s.owner.lock() == e) {
+        s.used = frame;
+        return &s.pixels;
+      }
+    // Read in the output's own order (blue first), which needs no conversion.
+    Image pixels = pixelsOf(pt, SDL_PIXELFORMAT_ARGB8888);
+    if (pixels.empty()) return nullptr;
+    premultiply(pixels);
+    SDL_SetTextureUserData(pt.texture, &fadeSources);
+    if (fadeSources.size() >= kTurnSources) fadeSources.erase(fadeSources.begin());
+    fadeSources.push_back({e, pt.texture, std::move(pixels), frame});
+    return &fadeSources.back().pixels;
+  }
+
+  void dropStaleFadeSources() {
+    std::erase_if(fadeSources, [&](const FadeSource& s) { return s.used + kFadeSourceLists < frame || s.owner.expired(); });
+    if (fadeSources.empty() && readTarget) {
+      SDL_DestroyTexture(readTarget);
+      readTarget = nullptr;
+      readWidth = readHeight = 0;
+    }
+  }
+
+  // The pixels of a texture in `format`, read back through a target it is copied to
+  // unblended; empty when the renderer cannot. The target is kept for the next read back
+  // (making one of a large picture's size costs more than the copy), until the pixels read
+  // for fading are let go.
+  Image pixelsOf(const PictureTexture& pt, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+    if (!readTarget || readWidth < pt.storedWidth() || readHeight < pt.storedHeight()) {
+      if (readTarget) SDL_DestroyTexture(readTarget);
+      readWidth = std::max(readWidth, pt.storedWidth());
+      readHeight = std::max(readHeight, pt.storedHeight());
+      readTarget = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, readWidth, readHeight);
+      if (!readTarget) return {};
+    }
     SDL_Texture* output = SDL_GetRenderTarget(r);
     Image image;
-    if (SDL_SetRenderTarget(r, target) == 0) {
+    ++stats.pixelReadBacks;
+    if (SDL_SetRenderTarget(r, readTarget) == 0) {
       SDL_RenderSetClipRect(r, nullptr);
       SDL_SetTextureBlendMode(pt.texture, SDL_BLENDMODE_NONE);
       SDL_SetTextureColorMod(pt.texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(pt.texture, 255);
-      SDL_RenderCopy(r, pt.texture, nullptr, nullptr);
+      const SDL_Rect part{0, 0, pt.storedWidth(), pt.storedHeight()};
+      SDL_RenderCopy(r, pt.texture, nullptr, &part);
       SDL_SetTextureBlendMode(pt.texture, SDL_BLENDMODE_BLEND);
-      image = makeImage(pt.width, pt.height);
-      if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pt.width * 4) != 0) image = {};
+      image.width = pt.storedWidth();
+      image.height = pt.storedHeight();
+      image.rgba.resize(size_t(pt.storedWidth()) * size_t(pt.storedHeight()) * 4);
+      if (SDL_RenderReadPixels(r, &part, format, image.rgba.data(), pt.storedWidth() * 4) != 0) image = {};
     }
     SDL_SetRenderTarget(r, output);
-    SDL_DestroyTexture(target);
     SDL_RenderSetClipRect(r, nullptr);
     applyClip();
     return image;
@@ -1114,6 +1221,14 @@ struct SdlRenderer::Impl {
           if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
           dst.x -= originX;
           dst.y -= originY;
+          if (pt.cropped()) {
+            SDL_Rect part = src;
+            SDL_FRect shown{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+            if (!contentPart(pt, part, shown, false, false)) continue;
+            const SDL_Rect to = roundRect({shown.x, shown.y, shown.w, shown.h});
+            SDL_RenderCopy(r, t, &part, &to);
+            continue;
+          }
           SDL_RenderCopy(r, t, &src, &dst);
         }
       }

@@ -50,11 +50,11 @@ uint32_t blendOpaque(uint64_t top, uint64_t bottom, uint32_t fu, uint32_t fv) {
   return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(m, m))) | 0xFF000000u;
 }
 
-// Two samples at once, each from its four opaque neighbours, as blendOpaque gives them one by
-// one: `a` and `b` are the top and bottom pairs of neighbours of the first sample, `c` and
-// `d` those of the second.
-uint64_t blendOpaqueTwo(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint32_t fu1, uint32_t fv1, uint32_t fu2,
-                        uint32_t fv2) {
+// Two bilinear samples at once, all four channels alike, in 16-bit lanes (the first sample's
+// four low): `a` and `b` are the top and bottom pairs of neighbours of the first sample, `c`
+// and `d` those of the second.
+__m128i blendLanes(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint32_t fu1, uint32_t fv1, uint32_t fu2,
+                   uint32_t fv2) {
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), whole = _mm_set1_epi16(256);
   // 32-bit lanes: top-left of each sample, then top-right of each; the same for the bottom.
   const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi64_si128(int64_t(a)), _mm_cvtsi64_si128(int64_t(c)));
@@ -71,7 +71,13 @@ uint64_t blendOpaqueTwo(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint32_t
   const __m128i left = down(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
   const __m128i right = down(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
   __m128i m = _mm_add_epi16(_mm_mullo_epi16(left, gu), _mm_mullo_epi16(right, fu));
-  m = _mm_srli_epi16(_mm_add_epi16(m, half), 8);
+  return _mm_srli_epi16(_mm_add_epi16(m, half), 8);
+}
+
+// Two samples, each from its four opaque neighbours, as blendOpaque gives them one by one.
+uint64_t blendOpaqueTwo(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint32_t fu1, uint32_t fv1, uint32_t fu2,
+                        uint32_t fv2) {
+  const __m128i m = blendLanes(a, b, c, d, fu1, fv1, fu2, fv2);
   return uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(m, m))) | 0xFF000000FF000000ull;
 }
 #else
@@ -187,8 +193,125 @@ float shownRadius(const Image& source) {
   return std::sqrt(farthest);
 }
 
-void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box, uint8_t* out, int pitch,
-                float reach) {
+namespace {
+
+// How the turn reads its source: straight colours, weighted by their alpha where a sample's
+// neighbours are not all opaque (the small sprites, turned once per angle step).
+struct StraightSamples {
+  uint32_t inside(const uint8_t* q, size_t stride, uint32_t fu, uint32_t fv) const {
+    return sampleInside(q, stride, fu, fv);
+  }
+  uint32_t edge(const uint8_t* src, int sw, int sh, int iu, int iv, uint32_t fu, uint32_t fv) const {
+    return sampleEdge(src, sw, sh, iu, iv, fu, fv);
+  }
+#if defined(__SSE2__)
+  // Two samples whose eight neighbours all lie inside; false to take them one by one.
+  bool two(uint64_t top1, uint64_t bottom1, uint64_t top2, uint64_t bottom2, const uint32_t f[4], uint8_t* to) const {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    if ((top1 & bottom1 & top2 & bottom2 & kAlphas) != kAlphas) return false;
+    const uint64_t two = blendOpaqueTwo(top1, bottom1, top2, bottom2, f[0], f[1], f[2], f[3]);
+    std::memcpy(to, &two, 8);
+    return true;
+  }
+#endif
+};
+
+// 255 x 256 / a, rounded (0 for 0): a premultiplied colour c <= a times this, over 256, is
+// its straight colour, and the product stays within 16 bits.
+struct Reciprocals {
+  uint16_t of[256];
+  Reciprocals() {
+    of[0] = 0;
+    for (uint32_t a = 1; a < 256; ++a) of[a] = uint16_t((255u * 256u + a / 2) / a);
+  }
+};
+const Reciprocals kReciprocals;
+
+// What alpha is multiplied by, over 256, to scale it by fade / 255 (255 leaves it).
+uint32_t fadeFactor(uint32_t fade) { return fade + (fade >> 7); }
+
+// A premultiplied sample made straight, its alpha scaled by `fade`.
+uint32_t straightened(uint32_t p, uint32_t fade) {
+  const uint32_t a = p >> 24;
+  const uint32_t k = kReciprocals.of[a];
+  auto channel = [&](int shift) { return ((std::min((p >> shift) & 255, a) * k + 128) >> 8) << shift; };
+  const uint32_t faded = std::min<uint32_t>(255, (a * fadeFactor(fade) + 128) >> 8);
+  if (faded == 0) return 0;
+  return channel(0) | channel(8) | channel(16) | (faded << 24);
+}
+
+#if defined(__SSE2__)
+// Two premultiplied samples in 16-bit lanes (as blendLanes gives them) made straight, as
+// straightened does one: each colour held to its alpha, times its alpha's reciprocal.
+uint64_t straightenedTwo(__m128i m, uint32_t fade) {
+  const uint32_t a1 = uint32_t(_mm_extract_epi16(m, 3)), a2 = uint32_t(_mm_extract_epi16(m, 7));
+  const short f = short(fadeFactor(fade)), k1 = short(kReciprocals.of[a1]), k2 = short(kReciprocals.of[a2]);
+  const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, 0xFF), 0xFF);
+  const __m128i held = _mm_min_epi16(m, alphas);
+  __m128i v = _mm_mullo_epi16(held, _mm_set_epi16(f, k2, k2, k2, f, k1, k1, k1));
+  v = _mm_srli_epi16(_mm_add_epi16(v, _mm_set1_epi16(128)), 8);
+  uint64_t two = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+  // A sample faded to nothing is wholly transparent.
+  if ((two & 0xFF000000ull) == 0) two &= ~0xFFFFFFFFull;
+  if ((two & 0xFF00000000000000ull) == 0) two &= 0xFFFFFFFFull;
+  return two;
+}
+#endif
+
+// A bilinear sample of premultiplied neighbours: all four channels weigh the same, so an
+// edge needs no division; the neighbours outside the picture are transparent (zero).
+uint32_t premultipliedSample(const uint8_t* const p[4], const int w[4]) {
+  uint32_t out = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int64_t sum = int64_t(w[0]) * p[0][k] + int64_t(w[1]) * p[1][k] + int64_t(w[2]) * p[2][k] + int64_t(w[3]) * p[3][k];
+    out |= uint32_t(std::min<int64_t>(255, (sum + 32768) >> 16)) << (8 * k);
+  }
+  return out;
+}
+
+// How the turn reads a premultiplied source (the composed wheel as it was drawn, a picture
+// faded on the CPU): the plain bilinear mix of all four channels, made straight at the end.
+struct PremultipliedSamples {
+  uint32_t fade;
+  uint32_t inside(const uint8_t* q, size_t stride, uint32_t fu, uint32_t fv) const {
+    const uint8_t* p[4] = {q, q + 4, q + stride, q + stride + 4};
+    const int gu = int(fu), gv = int(fv);
+    const int w[4] = {(256 - gu) * (256 - gv), gu * (256 - gv), (256 - gu) * gv, gu * gv};
+    return straightened(premultipliedSample(p, w), fade);
+  }
+  uint32_t edge(const uint8_t* src, int sw, int sh, int iu, int iv, uint32_t fu, uint32_t fv) const {
+    const size_t stride = size_t(sw) * 4;
+    const bool left = iu >= 0, right = iu + 1 < sw, top = iv >= 0, bottom = iv + 1 < sh;
+    const int gu = int(fu), gv = int(fv);
+    const int w[4] = {left && top ? (256 - gu) * (256 - gv) : 0, right && top ? gu * (256 - gv) : 0,
+                      left && bottom ? (256 - gu) * gv : 0, right && bottom ? gu * gv : 0};
+    const int u0 = left ? iu : 0, u1 = right ? iu + 1 : sw - 1;
+    const int v0 = top ? iv : 0, v1 = bottom ? iv + 1 : sh - 1;
+    const uint8_t* p[4] = {src + size_t(v0) * stride + size_t(u0) * 4, src + size_t(v0) * stride + size_t(u1) * 4,
+                           src + size_t(v1) * stride + size_t(u0) * 4, src + size_t(v1) * stride + size_t(u1) * 4};
+    return straightened(premultipliedSample(p, w), fade);
+  }
+#if defined(__SSE2__)
+  bool two(uint64_t top1, uint64_t bottom1, uint64_t top2, uint64_t bottom2, const uint32_t f[4], uint8_t* to) const {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    if (((top1 | bottom1 | top2 | bottom2) & kAlphas) == 0) {
+      std::memset(to, 0, 8);
+      return true;
+    }
+    const __m128i m = blendLanes(top1, bottom1, top2, bottom2, f[0], f[1], f[2], f[3]);
+    const uint64_t two = fade == 255 && (top1 & bottom1 & top2 & bottom2 & kAlphas) == kAlphas
+                             ? uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(m, m)))
+                             : straightenedTwo(m, fade);
+    std::memcpy(to, &two, 8);
+    return true;
+  }
+#endif
+};
+
+template <class Samples>
+void turnRows(const Samples& samples, const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box,
+              uint8_t* out, int pitch, float reach) {
+
   const int sw = source.width, sh = source.height;
   if (box.w <= 0 || box.h <= 0) return;
   if (sw <= 0 || sh <= 0 || dst.w <= 0 || dst.h <= 0) {
@@ -234,15 +357,14 @@ void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelB
     std::memset(o + size_t(last) * 4, 0, size_t(box.w - last) * 4);
     auto edge = [&](int col) {
       const int64_t U = u + stepU * col, V = v + stepV * col;
-      const uint32_t px32 = sampleEdge(src, sw, sh, int(U >> 16), int(V >> 16), uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
+      const uint32_t px32 = samples.edge(src, sw, sh, int(U >> 16), int(V >> 16), uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
       std::memcpy(o + size_t(col) * 4, &px32, 4);
     };
     for (int col = first; col < inFirst; ++col) edge(col);
     int64_t U = u + stepU * inFirst, V = v + stepV * inFirst;
     int col = inFirst;
 #if defined(__SSE2__)
-    // Two columns a step where both are inside and opaque, the common case of a wheel's face.
-    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    // Two columns a step where all their neighbours are inside, the common case of a wheel's face.
     for (; col + 1 < inLast; col += 2, U += 2 * stepU, V += 2 * stepV) {
       const uint8_t* q1 = src + size_t(V >> 16) * stride + size_t(U >> 16) * 4;
       const uint8_t* q2 = src + size_t((V + stepV) >> 16) * stride + size_t((U + stepU) >> 16) * 4;
@@ -252,24 +374,94 @@ void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelB
       std::memcpy(&top2, q2, 8);
       std::memcpy(&bottom2, q2 + stride, 8);
       uint8_t* to = o + size_t(col) * 4;
-      if ((top1 & bottom1 & top2 & bottom2 & kAlphas) == kAlphas) {
-        const uint64_t two = blendOpaqueTwo(top1, bottom1, top2, bottom2, uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255,
-                                            uint32_t((U + stepU) >> 8) & 255, uint32_t((V + stepV) >> 8) & 255);
-        std::memcpy(to, &two, 8);
-        continue;
-      }
-      const uint32_t first32 = sampleInside(q1, stride, uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
-      const uint32_t second32 = sampleInside(q2, stride, uint32_t((U + stepU) >> 8) & 255, uint32_t((V + stepV) >> 8) & 255);
+      const uint32_t f[4] = {uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255, uint32_t((U + stepU) >> 8) & 255,
+                             uint32_t((V + stepV) >> 8) & 255};
+      if (samples.two(top1, bottom1, top2, bottom2, f, to)) continue;
+      const uint32_t first32 = samples.inside(q1, stride, f[0], f[1]);
+      const uint32_t second32 = samples.inside(q2, stride, f[2], f[3]);
       std::memcpy(to, &first32, 4);
       std::memcpy(to + 4, &second32, 4);
     }
 #endif
     for (; col < inLast; ++col, U += stepU, V += stepV) {
       const uint8_t* q = src + size_t(V >> 16) * stride + size_t(U >> 16) * 4;
-      const uint32_t px32 = sampleInside(q, stride, uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
+      const uint32_t px32 = samples.inside(q, stride, uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
       std::memcpy(o + size_t(col) * 4, &px32, 4);
     }
     for (col = inLast; col < last; ++col) edge(col);
+  }
+}
+
+}  // namespace
+
+void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box, uint8_t* out, int pitch,
+                float reach) {
+  turnRows(StraightSamples{}, source, dst, degrees, pivot, box, out, pitch, reach);
+}
+
+void drawTurnedPremultiplied(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box, uint8_t* out,
+                             int pitch, float reach, uint8_t fade) {
+  const bool oneToOne = std::fmod(degrees, 360.f) == 0 && dst.w == float(source.width) &&
+                        dst.h == float(source.height) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+  if (!oneToOne || source.empty()) {
+    turnRows(PremultipliedSamples{fade}, source, dst, degrees, pivot, box, out, pitch, reach);
+    return;
+  }
+  // Unturned at its own size (a veil fading in): every sample is one source pixel.
+  const int left = int(dst.x), top = int(dst.y);
+  for (int row = 0; row < box.h; ++row) {
+    uint8_t* o = out + ptrdiff_t(row) * pitch;
+    std::memset(o, 0, size_t(box.w) * 4);
+    const int y = box.y + row - top;
+    if (y < 0 || y >= source.height) continue;
+    const int first = std::clamp(left - box.x, 0, box.w), last = std::clamp(left + source.width - box.x, first, box.w);
+    const uint8_t* s = source.rgba.data() + (size_t(y) * size_t(source.width) + size_t(box.x + first - left)) * 4;
+    int col = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; col + 1 < last; col += 2, s += 8) {
+      uint64_t two;
+      std::memcpy(&two, s, 8);
+      two = straightenedTwo(_mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(two)), zero), fade);
+      std::memcpy(o + size_t(col) * 4, &two, 8);
+    }
+#endif
+    for (; col < last; ++col, s += 4) {
+      uint32_t p;
+      std::memcpy(&p, s, 4);
+      p = straightened(p, fade);
+      std::memcpy(o + size_t(col) * 4, &p, 4);
+    }
+  }
+}
+
+void premultiply(Image& image) {
+  uint8_t* p = image.rgba.data();
+  const size_t n = image.rgba.size() / 4;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step, in two halves of 16-bit lanes; alpha itself is kept.
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto times = [&](__m128i v) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), half);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_or_si128(_mm_and_si128(alphaLanes, v), _mm_andnot_si128(alphaLanes, t));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+    const __m128i lo = times(_mm_unpacklo_epi8(v, zero)), hi = times(_mm_unpackhi_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t a = p[i * 4 + 3];
+    // c x a / 255, rounded, without a division.
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t t = p[i * 4 + k] * a + 128;
+      p[i * 4 + k] = uint8_t((t + (t >> 8)) >> 8);
+    }
   }
 }
 

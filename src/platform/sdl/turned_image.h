@@ -38,4 +38,16 @@ float shownRadius(const Image& source);
 void drawTurned(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box, uint8_t* out, int pitch,
                 float reach = kAnyReach);
 
+// The same turn of a premultiplied source (colours already times their alpha, as a picture
+// composed over transparent black comes back), written straight like drawTurned's, with its
+// alpha scaled by `fade` (255 leaves it): every sample is one plain mix of four neighbours,
+// with no division at half-transparent edges, so a faded or scaled copy of a large picture
+// costs little more than an opaque one. Pixels may differ from drawTurned's by the rounding
+// of the premultiplied colours.
+void drawTurnedPremultiplied(const Image& source, Rect dst, float degrees, Vec2 pivot, PixelBox box, uint8_t* out,
+                             int pitch, float reach = kAnyReach, uint8_t fade = 255);
+
+// Makes a straight picture's colours times its alpha (rounded), for drawTurnedPremultiplied.
+void premultiply(Image& image);
+
 }  // namespace platform
