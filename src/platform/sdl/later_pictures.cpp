@@ -169,7 +169,7 @@ void LaterPictures::take(Folder& f, const PictureTextures* need) {
     RasterJob& job = f.jobs[i];
     PictureTextures& e = *f.members[f.jobMember[i]].entry;
     f.taken[i] = true;
-    PictureTexture t = job.result ? textureOf(r_, *job.result) : PictureTexture{};
+    PictureTexture t = job.result ? textureOf(r_, *job.result, true) : PictureTexture{};
     job.result.reset();
     if (!t) {
       e.failed = true;  // as a picture that cannot be read: not tried again on the frame thread

@@ -3,32 +3,61 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/picture_crop.h"
 #include "platform/sdl/picture_hole.h"
 
 namespace platform {
 
 namespace {
 
-PixelBox holeOf(const SDL_Surface& s) {
+// Calls find(width, height, alpha) with a reader of the surface's alpha (0 or not); empty
+// when the surface has none.
+template <class Find>
+PixelBox findInAlpha(const SDL_Surface& s, Find find) {
   if (s.format->BytesPerPixel != 4 || s.format->Amask == 0) return {};
   const auto* pixels = static_cast<const uint8_t*>(s.pixels);
   const uint32_t mask = s.format->Amask;
-  return transparentHole(s.w, s.h, [&](int x, int y) {
+  return find(s.w, s.h, [&](int x, int y) {
     uint32_t p;
     std::memcpy(&p, pixels + ptrdiff_t(y) * s.pitch + ptrdiff_t(x) * 4, 4);
     return int((p & mask) != 0);
   });
 }
 
+PixelBox holeOf(const SDL_Surface& s) {
+  return findInAlpha(s, [](int w, int h, auto alpha) { return transparentHole(w, h, alpha); });
+}
+
+PixelBox boundsOf(const SDL_Surface& s) {
+  return findInAlpha(s, [](int w, int h, auto alpha) { return shownBounds(w, h, alpha); });
+}
+
 }  // namespace
 
-PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface) {
+PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface, bool crop) {
+  const PixelBox content = crop ? boundsOf(surface) : PixelBox{};
+  if (content.w > 0 && content.h > 0) {
+    // The shown part, as a surface over the same pixels.
+    const auto* first = static_cast<uint8_t*>(surface.pixels) + ptrdiff_t(content.y) * surface.pitch +
+                        ptrdiff_t(content.x) * 4;
+    SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(first), content.w, content.h, 32,
+                                                        surface.pitch, surface.format->format));
+    if (part) {
+      PictureTexture t = textureOf(r, *part);
+      if (t) {
+        t.width = surface.w;
+        t.height = surface.h;
+        t.content = content;
+        return t;
+      }
+    }
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, const_cast<SDL_Surface*>(&surface));
   if (!t) return {};
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   const bool opaque = surfaceOpaque(surface);
-  return {t, surface.w, surface.h, opaque, opaque ? PixelBox{} : holeOf(surface)};
+  return {t, surface.w, surface.h, opaque, opaque ? PixelBox{} : holeOf(surface), {}};
 }
 
 SurfacePtr surfaceOf(const Image& image) {
@@ -124,7 +153,9 @@ void PictureTextures::releaseSize(int w, int h, bool exact, bool ownSize) {
 }
 
 size_t PictureTextures::bytes() const {
-  auto of = [](const PictureTexture& t) { return t.texture ? size_t(t.width) * size_t(t.height) * 4 : 0; };
+  auto of = [](const PictureTexture& t) {
+    return t.texture ? size_t(t.storedWidth()) * size_t(t.storedHeight()) * 4 : 0;
+  };
   size_t n = of(native) + svgBytes.capacity();
   for (const auto& s : sized) n += of(s.texture);
   if (pixels) n += pixels->rgba.capacity();

@@ -16,17 +16,25 @@
 namespace platform {
 
 // A texture and what drawing it needs to know: whether every pixel is opaque (so it can be
-// copied without blending) and its size.
+// copied without blending) and the size of the picture it is made for. A cropped texture
+// holds only `content` of that size, the part that shows anything (picture_crop.h); the
+// rest is wholly clear.
 struct PictureTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool opaque = false;
   PixelBox hole;  // wholly transparent pixels a copy at this size may skip (picture_hole.h)
+  PixelBox content;  // empty when the texture holds all of width x height
   explicit operator bool() const { return texture != nullptr; }
+  bool cropped() const { return content.w > 0 && content.h > 0; }
+  // The texture's own pixels.
+  int storedWidth() const { return cropped() ? content.w : width; }
+  int storedHeight() const { return cropped() ? content.h : height; }
 };
 
-// Makes a texture of the surface; null texture on failure.
-PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface);
+// Makes a texture of the surface; null texture on failure. With `crop`, a large surface
+// with wide clear margins keeps only the part that shows.
+PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface, bool crop = false);
 // An RGBA surface holding a copy of the image's pixels.
 SurfacePtr surfaceOf(const Image& image);
 

@@ -19,6 +19,8 @@
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/later_pictures.h"
 #include "platform/sdl/frame_damage.h"
+#include "platform/sdl/heap_release.h"
+#include "platform/sdl/picture_crop.h"
 #include "platform/sdl/picture_raster.h"
 #include "platform/sdl/picture_textures.h"
 #include "platform/sdl/raster_jobs.h"
@@ -277,7 +279,7 @@ struct SdlRenderer::Impl {
     if (!e.native && !ownPixels(picture, e) && !picture.source.empty() && !e.failed) {
       ++stats.fileLoads;
       SurfacePtr s = decodePictureFile(picture.source);
-      if (s) e.native = textureOf(r, *s);
+      if (s) e.native = textureOf(r, *s, true);
       if (!e.native) {
         SDL_Log("picture %s: %s", picture.source.c_str(), IMG_GetError());
         e.failed = true;
@@ -300,6 +302,17 @@ struct SdlRenderer::Impl {
     ++stats.fileLoads;
     SurfacePtr s = decodePictureFile(picture.source);
     return s ? resampled(*s, w, h) : nullptr;
+  }
+
+  // A copy of `src` (the picture's pixels at the texture's size) over `dst`, moved to the part
+  // a cropped texture holds; false when that part shows nothing.
+  static bool contentPart(const PictureTexture& pt, SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) {
+    PixelBox part{src.x, src.y, src.w, src.h};
+    Rect to{dst.x, dst.y, dst.w, dst.h};
+    if (!croppedPart(pt.content, part, to, flipX, flipY)) return false;
+    src = {part.x, part.y, part.w, part.h};
+    dst = {to.x, to.y, to.w, to.h};
+    return true;
   }
 
   // The SVG raster that serves a drawn size of w x h: along the axis that needs the larger
@@ -329,7 +342,7 @@ struct SdlRenderer::Impl {
       const bool firstSight = e->svg && e->sized.empty();
       if (!nativeFits && (held || firstSight)) {
         if (SurfacePtr s = exactSurface(picture, *e, exactW, exactH)) {
-          if (PictureTexture t = textureOf(r, *s)) return e->keep(exactW, exactH, true, t, tick);
+          if (PictureTexture t = textureOf(r, *s, true)) return e->keep(exactW, exactH, true, t, tick);
         }
       } else if (!nativeFits) {
         standIn = true;
@@ -351,7 +364,7 @@ struct SdlRenderer::Impl {
       return *t;
     ++stats.svgRasterisations;
     SurfacePtr surface = rasteriseSvg(e->svgBytes, size, byWidth);
-    PictureTexture t = surface ? textureOf(r, *surface) : PictureTexture{};
+    PictureTexture t = surface ? textureOf(r, *surface, true) : PictureTexture{};
     if (!t) {
       SDL_Log("picture %s: %s", picture.source.c_str(), IMG_GetError());
       e->failed = true;
@@ -420,6 +433,7 @@ struct SdlRenderer::Impl {
       int w, h;
       bool operator==(const Made& o) const { return entry == o.entry && kind == o.kind && w == o.w && h == o.h; }
     };
+    returnLargeBlocksWhenFreed();
     later.clear();
     std::vector<RasterJob> jobs;
     std::vector<Made> made, laterMade, kept;
@@ -508,13 +522,15 @@ struct SdlRenderer::Impl {
       else
         e->keepOnly(it->second);
     }
+    // What the last scene's pictures took goes back to the system before this one's are made.
+    releaseFreeHeap();
     runRasterJobs(jobs, [&](size_t i) {
       RasterJob& job = jobs[i];
       PictureTextures& e = *made[i].entry;
       if (job.fromCache) ++stats.cacheReads;
       if (job.svg && !job.fromCache) ++stats.svgRasterisations;
       if (!job.svg && !job.pixels && !job.fromCache) ++stats.fileLoads;
-      PictureTexture t = job.result ? textureOf(r, *job.result) : PictureTexture{};
+      PictureTexture t = job.result ? textureOf(r, *job.result, true) : PictureTexture{};
       // The texture has its own copy of the pixels (on the software renderer, in memory too):
       // freed at once, the surfaces and the textures made of them are never all held together.
       job.result.reset();
@@ -909,10 +925,15 @@ struct SdlRenderer::Impl {
     if (src.w <= 0 || src.h <= 0) return;
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.rotation == 0) {
-      const SDL_Rect to = whole ? snapped : roundRect({dst.x, dst.y, dst.w, dst.h});
+      SDL_Rect to = whole ? snapped : roundRect({dst.x, dst.y, dst.w, dst.h});
+      if (pt.cropped()) {
+        SDL_FRect shown{float(to.x), float(to.y), float(to.w), float(to.h)};
+        if (!contentPart(pt, src, shown, c.flipX, c.flipY)) return;
+        to = roundRect({shown.x, shown.y, shown.w, shown.h});
+      }
       if (flip == 0 && whole && tint.a < 255 && to.w * to.h > kLargeFaded && drawFadedOnCpu(*c.picture, pt, to, tint))
         return;
-      if (flip == 0 && whole && !isEmpty(pt.hole) && to.w == tw && to.h == th)
+      if (flip == 0 && whole && !isEmpty(pt.hole) && to.w == pt.storedWidth() && to.h == pt.storedHeight())
         copyAroundHole(t, pt.hole, to);
       else if (flip == 0)
         SDL_RenderCopy(r, t, &src, &to);
@@ -929,11 +950,12 @@ struct SdlRenderer::Impl {
       if (const auto e = entryFor(*c.picture); e->composedBgra && drawTurnedOnCpu(*e->composedBgra, d, c.rotation, pivot, tint))
         return;
     }
+    if (pt.cropped() && !contentPart(pt, src, dst, c.flipX, c.flipY)) return;
     if (dst.w * dst.h <= kSmallTurned) {
-      if (whole && flip == 0 && !c.picture->composed && tw == exactW && th == exactH &&
+      if (whole && flip == 0 && !c.picture->composed && !pt.cropped() && tw == exactW && th == exactH &&
           drawTurnedSprite(c, pt, {dst.x, dst.y}, tint))
         return;
-      drawTurnedQuad(c, t, src, {float(tw), float(th)}, dst, pivot, tint);
+      drawTurnedQuad(c, t, src, {float(pt.storedWidth()), float(pt.storedHeight())}, dst, pivot, tint);
       return;
     }
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
@@ -1054,10 +1076,10 @@ struct SdlRenderer::Impl {
   // (making one of a large picture's size costs more than the copy), until the pixels read
   // for fading are let go.
   Image pixelsOf(const PictureTexture& pt, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
-    if (!readTarget || readWidth < pt.width || readHeight < pt.height) {
+    if (!readTarget || readWidth < pt.storedWidth() || readHeight < pt.storedHeight()) {
       if (readTarget) SDL_DestroyTexture(readTarget);
-      readWidth = std::max(readWidth, pt.width);
-      readHeight = std::max(readHeight, pt.height);
+      readWidth = std::max(readWidth, pt.storedWidth());
+      readHeight = std::max(readHeight, pt.storedHeight());
       readTarget = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, readWidth, readHeight);
       if (!readTarget) return {};
     }
@@ -1069,13 +1091,13 @@ struct SdlRenderer::Impl {
       SDL_SetTextureBlendMode(pt.texture, SDL_BLENDMODE_NONE);
       SDL_SetTextureColorMod(pt.texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(pt.texture, 255);
-      const SDL_Rect part{0, 0, pt.width, pt.height};
+      const SDL_Rect part{0, 0, pt.storedWidth(), pt.storedHeight()};
       SDL_RenderCopy(r, pt.texture, nullptr, &part);
       SDL_SetTextureBlendMode(pt.texture, SDL_BLENDMODE_BLEND);
-      image.width = pt.width;
-      image.height = pt.height;
-      image.rgba.resize(size_t(pt.width) * size_t(pt.height) * 4);
-      if (SDL_RenderReadPixels(r, &part, format, image.rgba.data(), pt.width * 4) != 0) image = {};
+      image.width = pt.storedWidth();
+      image.height = pt.storedHeight();
+      image.rgba.resize(size_t(pt.storedWidth()) * size_t(pt.storedHeight()) * 4);
+      if (SDL_RenderReadPixels(r, &part, format, image.rgba.data(), pt.storedWidth() * 4) != 0) image = {};
     }
     SDL_SetRenderTarget(r, output);
     SDL_RenderSetClipRect(r, nullptr);
@@ -1199,6 +1221,14 @@ struct SdlRenderer::Impl {
           if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
           dst.x -= originX;
           dst.y -= originY;
+          if (pt.cropped()) {
+            SDL_Rect part = src;
+            SDL_FRect shown{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+            if (!contentPart(pt, part, shown, false, false)) continue;
+            const SDL_Rect to = roundRect({shown.x, shown.y, shown.w, shown.h});
+            SDL_RenderCopy(r, t, &part, &to);
+            continue;
+          }
           SDL_RenderCopy(r, t, &src, &dst);
         }
       }

@@ -1,0 +1,28 @@
+#include "platform/sdl/heap_release.h"
+
+#include <cstdlib>  // defines __GLIBC__ where it is the C library
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <mutex>
+
+namespace platform {
+
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  static std::once_flag once;
+  // A fixed threshold: left to itself, glibc raises it to the size of each mapped block
+  // freed, after which blocks of a picture's size are taken from the heap.
+  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+#endif
+}
+
+void releaseFreeHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace platform
