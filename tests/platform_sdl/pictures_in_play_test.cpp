@@ -99,6 +99,12 @@ TEST_F(PicturesInPlay, EachPhaseHoldsItsPicturesWithinItsBound) {
          if (f == 0) bigWin();
        },
        75},
+      // The jackpot's title (forty frames of 720 x 240) and its burst over a line win: the
+      // most any phase holds today.
+      {"five wilds", 8, [this](int f) {
+         if (f == 0) m->FiveWildsStep();
+       },
+       100},
       {"the reward wheel", 8,
        [wheel](int f) {
          if (f == 0) wheel->OpenWheel();
