@@ -59,10 +59,12 @@ __m128i blendLanes(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint32_t fu1,
   // 32-bit lanes: top-left of each sample, then top-right of each; the same for the bottom.
   const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi64_si128(int64_t(a)), _mm_cvtsi64_si128(int64_t(c)));
   const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi64_si128(int64_t(b)), _mm_cvtsi64_si128(int64_t(d)));
-  const __m128i fu = _mm_set_epi16(short(fu2), short(fu2), short(fu2), short(fu2), short(fu1), short(fu1), short(fu1),
-                                   short(fu1));
-  const __m128i fv = _mm_set_epi16(short(fv2), short(fv2), short(fv2), short(fv2), short(fv1), short(fv1), short(fv1),
-                                   short(fv1));
+  // Each sample's fractions over its four lanes, by shuffles (cheaper than setting lanes one
+  // by one): 16-bit lanes fu1 fv1 fu1 fv1 fu2 fv2 fu2 fv2 first.
+  const __m128i f1 = _mm_cvtsi32_si128(int(fu1 | (fv1 << 16))), f2 = _mm_cvtsi32_si128(int(fu2 | (fv2 << 16)));
+  const __m128i f = _mm_unpacklo_epi64(_mm_unpacklo_epi32(f1, f1), _mm_unpacklo_epi32(f2, f2));
+  const __m128i fu = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f, 0x00), 0x00);
+  const __m128i fv = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f, 0x55), 0x55);
   const __m128i gu = _mm_sub_epi16(whole, fu), gv = _mm_sub_epi16(whole, fv);
   auto down = [&](__m128i t, __m128i btm) {
     const __m128i m = _mm_add_epi16(_mm_mullo_epi16(t, gv), _mm_mullo_epi16(btm, fv));
@@ -248,7 +250,10 @@ uint64_t straightenedTwo(__m128i m, uint32_t fade) {
   const short f = short(fadeFactor(fade)), k1 = short(kReciprocals.of[a1]), k2 = short(kReciprocals.of[a2]);
   const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, 0xFF), 0xFF);
   const __m128i held = _mm_min_epi16(m, alphas);
-  __m128i v = _mm_mullo_epi16(held, _mm_set_epi16(f, k2, k2, k2, f, k1, k1, k1));
+  // The multipliers k1 k1 k1 f k2 k2 k2 f, by shuffles.
+  const __m128i m1 = _mm_shufflelo_epi16(_mm_cvtsi32_si128(int(uint16_t(k1)) | (int(f) << 16)), 0x40);
+  const __m128i m2 = _mm_shufflelo_epi16(_mm_cvtsi32_si128(int(uint16_t(k2)) | (int(f) << 16)), 0x40);
+  __m128i v = _mm_mullo_epi16(held, _mm_unpacklo_epi64(m1, m2));
   v = _mm_srli_epi16(_mm_add_epi16(v, _mm_set1_epi16(128)), 8);
   uint64_t two = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
   // A sample faded to nothing is wholly transparent.
