@@ -137,18 +137,31 @@ uint32_t sampleInside(const uint8_t* q, size_t stride, uint32_t fu, uint32_t fv)
   return blendEdge(p, w);
 }
 
-// One sample at the picture's border, (iu, iv) its top-left neighbour: a neighbour outside
-// the picture counts as transparent, so the edge fades over one pixel.
-uint32_t sampleEdge(const uint8_t* src, int sw, int sh, int iu, int iv, uint32_t fu, uint32_t fv) {
+// The four neighbours of a sample at the picture's border, (iu, iv) the top-left one, and
+// their weights: a neighbour outside the picture weighs nothing (it counts as transparent), so
+// the edge fades over one pixel.
+void edgeNeighbours(const uint8_t* src, int sw, int sh, int iu, int iv, uint32_t fu, uint32_t fv, const uint8_t* p[4],
+                    int w[4]) {
   const size_t stride = size_t(sw) * 4;
   const bool left = iu >= 0, right = iu + 1 < sw, top = iv >= 0, bottom = iv + 1 < sh;
   const int gu = int(fu), gv = int(fv);
-  const int w[4] = {left && top ? (256 - gu) * (256 - gv) : 0, right && top ? gu * (256 - gv) : 0,
-                    left && bottom ? (256 - gu) * gv : 0, right && bottom ? gu * gv : 0};
+  w[0] = left && top ? (256 - gu) * (256 - gv) : 0;
+  w[1] = right && top ? gu * (256 - gv) : 0;
+  w[2] = left && bottom ? (256 - gu) * gv : 0;
+  w[3] = right && bottom ? gu * gv : 0;
   const int u0 = left ? iu : 0, u1 = right ? iu + 1 : sw - 1;
   const int v0 = top ? iv : 0, v1 = bottom ? iv + 1 : sh - 1;
-  const uint8_t* p[4] = {src + size_t(v0) * stride + size_t(u0) * 4, src + size_t(v0) * stride + size_t(u1) * 4,
-                         src + size_t(v1) * stride + size_t(u0) * 4, src + size_t(v1) * stride + size_t(u1) * 4};
+  p[0] = src + size_t(v0) * stride + size_t(u0) * 4;
+  p[1] = src + size_t(v0) * stride + size_t(u1) * 4;
+  p[2] = src + size_t(v1) * stride + size_t(u0) * 4;
+  p[3] = src + size_t(v1) * stride + size_t(u1) * 4;
+}
+
+// One sample at the picture's border.
+uint32_t sampleEdge(const uint8_t* src, int sw, int sh, int iu, int iv, uint32_t fu, uint32_t fv) {
+  const uint8_t* p[4];
+  int w[4];
+  edgeNeighbours(src, sw, sh, iu, iv, fu, fv, p, w);
   return blendEdge(p, w);
 }
 
@@ -285,15 +298,9 @@ struct PremultipliedSamples {
     return straightened(premultipliedSample(p, w), fade);
   }
   uint32_t edge(const uint8_t* src, int sw, int sh, int iu, int iv, uint32_t fu, uint32_t fv) const {
-    const size_t stride = size_t(sw) * 4;
-    const bool left = iu >= 0, right = iu + 1 < sw, top = iv >= 0, bottom = iv + 1 < sh;
-    const int gu = int(fu), gv = int(fv);
-    const int w[4] = {left && top ? (256 - gu) * (256 - gv) : 0, right && top ? gu * (256 - gv) : 0,
-                      left && bottom ? (256 - gu) * gv : 0, right && bottom ? gu * gv : 0};
-    const int u0 = left ? iu : 0, u1 = right ? iu + 1 : sw - 1;
-    const int v0 = top ? iv : 0, v1 = bottom ? iv + 1 : sh - 1;
-    const uint8_t* p[4] = {src + size_t(v0) * stride + size_t(u0) * 4, src + size_t(v0) * stride + size_t(u1) * 4,
-                           src + size_t(v1) * stride + size_t(u0) * 4, src + size_t(v1) * stride + size_t(u1) * 4};
+    const uint8_t* p[4];
+    int w[4];
+    edgeNeighbours(src, sw, sh, iu, iv, fu, fv, p, w);
     return straightened(premultipliedSample(p, w), fade);
   }
 #if defined(__SSE2__)
