@@ -94,23 +94,23 @@ TEST_F(PicturesInPlay, EachPhaseHoldsItsPicturesWithinItsBound) {
          m->isInput = true;
          m->Spin();
        },
-       43},
+       40},
       {"the big-win panel", 9, [this](int f) {
          if (f == 0) bigWin();
        },
-       75},
+       66},
       // The jackpot's title (forty frames of 720 x 240) and its burst over a line win: the
       // most any phase holds today.
       {"five wilds", 8, [this](int f) {
          if (f == 0) m->FiveWildsStep();
        },
-       100},
+       80},
       {"the reward wheel", 8,
        [wheel](int f) {
          if (f == 0) wheel->OpenWheel();
          if (f == 120) wheel->Wheel();
        },
-       65},
+       58},
   };
   for (const Phase& p : phases) {
     SCOPED_TRACE(p.what);

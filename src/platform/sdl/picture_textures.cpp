@@ -99,6 +99,14 @@ const PictureTexture* PictureTextures::closest(float w, float h, float factor, u
 }
 
 const PictureTexture& PictureTextures::keep(int w, int h, bool exact, PictureTexture t, uint64_t tick) {
+  // Made twice (ahead of its sequence and again with its folder): the one kept already may
+  // be drawn or have copies made of it, so the new one goes.
+  for (auto& s : sized)
+    if (s.w == w && s.h == h && s.exact == exact) {
+      if (t.texture != s.texture.texture) SDL_DestroyTexture(t.texture);
+      s.used = std::max(s.used, tick);
+      return s.texture;
+    }
   auto total = [&] {
     long n = long(t.width) * t.height;
     for (const auto& s : sized) n += long(s.texture.width) * s.texture.height;

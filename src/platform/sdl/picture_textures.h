@@ -91,7 +91,8 @@ struct PictureTextures {
   // that covers it, else the largest below it. Null when there is none.
   const PictureTexture* closest(float w, float h, float factor, uint64_t tick);
   // Keeps `t` under that key, dropping the least recently used sizes when there are many
-  // (a few large, or many small: a shrinking particle passes through every small size).
+  // (a few large, or many small: a shrinking particle passes through every small size). A key
+  // kept already keeps its texture and `t` is destroyed.
   const PictureTexture& keep(int w, int h, bool exact, PictureTexture t, uint64_t tick);
   // Notes that the picture is drawn w x h in `frame`; true once that has held for kStableFrames.
   bool holds(float w, float h, uint64_t frame);
