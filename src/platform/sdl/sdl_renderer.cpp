@@ -433,7 +433,7 @@ struct SdlRenderer::Impl {
       int w, h;
       bool operator==(const Made& o) const { return entry == o.entry && kind == o.kind && w == o.w && h == o.h; }
     };
-    returnLargeBlocksWhenFreed();
+    keepHeapCompact();
     later.clear();
     std::vector<RasterJob> jobs;
     std::vector<Made> made, laterMade, kept;
