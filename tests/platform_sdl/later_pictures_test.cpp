@@ -180,5 +180,29 @@ TEST_F(LaterPicturesTest, ASequenceAnImagePlaysIsMadeAheadAtTheSizeItHolds) {
   EXPECT_EQ(made(), madeHere);
 }
 
+// An image that plays the scene's later frames after a picture of its own tells the
+// renderer of them before their folder has shown: they are made once, by their folder, as
+// they are drawn, not a second time ahead at the same size.
+TEST_F(LaterPicturesTest, ASequenceItsSceneMakesLaterIsNotMadeTwice) {
+  const PictureRef lead = pictureAt(dir_.write("intro/lead.svg", flatSvg(64, 32, "#ffffff")), 64, 32);
+  std::vector<PictureRef> played{lead};
+  played.insert(played.end(), frames_.begin() + 1, frames_.end());
+  const auto sequence = std::make_shared<const std::vector<PictureRef>>(played);
+  const int before = renderer().stats().madeLater;
+  for (size_t i = 0; i < played.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (int k = 0; k < 2; ++k) {
+      DrawList list;
+      list.commands.push_back(drawn(played[i]));
+      list.upcoming.push_back({0, sequence});
+      const Pixel shown = render(list).pixelAt(int(kAt.x + kAt.w / 2), int(kAt.y + kAt.h / 2));
+      if (i > 0) {
+        EXPECT_TRUE(near(shown, kPixels[i], 2));
+      }
+    }
+  }
+  EXPECT_EQ(renderer().stats().madeLater - before, int(frames_.size() - 1));
+}
+
 }  // namespace
 }  // namespace platform

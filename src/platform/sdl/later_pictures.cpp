@@ -64,6 +64,14 @@ void LaterPictures::clear() {
   sequencesAdded_.clear();
 }
 
+bool LaterPictures::makesAlready(const PictureTextures& entry, const RasterJob& job) const {
+  if (entry.laterBy != this) return false;
+  for (size_t i : entry.laterFolders)
+    for (const Member& m : folders_[i]->members)
+      if (m.entry.get() == &entry && m.job.kind == job.kind && m.job.w == job.w && m.job.h == job.h) return true;
+  return false;
+}
+
 void LaterPictures::addUpcoming(const DrawList& list, uint64_t frame, const JobFor& jobFor) {
   // Sizes seen once and never again (a sequence popping in) would pile up over a long scene.
   constexpr size_t kMostSeen = 1024;
@@ -92,6 +100,8 @@ void LaterPictures::addUpcoming(const DrawList& list, uint64_t frame, const JobF
       // One with a texture already (the scene keeps it at a size near, or it was drawn) is
       // drawn from that, or borrows from it: a second set of the frames would only be held.
       if (!made || made->first->failed || made->first->native || !made->first->sized.empty()) continue;
+      // One the scene makes later with its folder, at this size, is made there when drawn.
+      if (makesAlready(*made->first, made->second)) continue;
       drawnIsMember = drawnIsMember || p == c.picture;
       add(folder, std::move(made->first), std::move(made->second));
     }

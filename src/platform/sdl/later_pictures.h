@@ -101,6 +101,8 @@ class LaterPictures {
   void take(Folder& f, const PictureTextures* need);
   void finish(Folder& f);
   void drop(Folder& f);
+  // Whether a folder makes `entry` as `job` would.
+  bool makesAlready(const PictureTextures& entry, const RasterJob& job) const;
   // Records that `entry` is in that folder.
   void note(PictureTextures& entry, size_t folder);
 

@@ -1510,6 +1510,7 @@ void SdlRenderer::usePictureCache(const std::filesystem::path& folder, uint64_t 
 
 const SdlRenderer::Stats& SdlRenderer::stats() const {
   impl_->stats.layerCompositions = impl_->layer.compositions();
+  impl_->stats.madeLater = impl_->later.made();
   return impl_->stats;
 }
 

@@ -75,6 +75,7 @@ class SdlRenderer {
     int partialDraws = 0;       // draws that redrew only the changed boxes
     long long damagedPixels = 0;  // output pixels those draws redrew
     int derivedTextures = 0;    // turned copies of small pictures, nine-patches composed at rest
+    int madeLater = 0;          // pictures made on workers while lists draw (later frames, sequences)
     int fadedOnCpu = 0;         // large pictures drawn faded (and scaled) on the CPU
     int pixelReadBacks = 0;     // textures whose pixels were read back to draw them on the CPU
   };
