@@ -159,6 +159,25 @@ TEST_F(StaticLayerTest, ATailThatMovesEveryFrameLeavesTheStillPartComposedOnce) 
   }
 }
 
+// A tail that comes to rest is added to the layer over what it holds: the frames then show
+// what an uncached draw shows, translucent pictures blended once.
+TEST_F(StaticLayerTest, ATailComingToRestIsAddedOverTheLayer) {
+  DrawList list = scene();
+  list.commands.push_back(pictureCommand(badge_, {0, 400, 60, 60}, {1, 1, 1, 0.6f}));
+  list.commands.push_back(text("TAIL", {300, 400, 200, 60}));
+  settle(list);
+  for (int frame = 1; frame <= 4; ++frame) {
+    list.commands[list.commands.size() - 2].rect.x = float(frame * 40);
+    (void)render(list);
+  }
+  const int before = renderer().stats().layerCompositions;
+  std::vector<Image> shown;
+  for (int frame = 0; frame < 5; ++frame) shown.push_back(render(list));
+  EXPECT_EQ(renderer().stats().layerCompositions, before + 1) << "grown once the tail has rested";
+  const Image reference = uncached(list);
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(differingPixels(shown[i], reference), 0) << "frame " << i;
+}
+
 TEST(SharedLead, StopsAtTheFirstDifferenceAndNeverInsideAClip) {
   const DrawCommand a = solid({0, 0, 10, 10}, {1, 0, 0, 1});
   const DrawCommand b = solid({0, 0, 20, 10}, {1, 0, 0, 1});

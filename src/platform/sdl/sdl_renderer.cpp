@@ -637,9 +637,9 @@ struct SdlRenderer::Impl {
     later.beforeDrawing(list, frame);
     size_t from = 0;
     if (layerUsable) {
-      from = layer.prepare(r, list, width, height, [&](size_t count) {
-        beginOutput(true);
-        drawRange(list, 0, count);
+      from = layer.prepare(r, list, width, height, [&](size_t first, size_t count) {
+        beginOutput(first == 0);
+        drawRange(list, first, count);
       });
     }
     const SDL_Rect canvas = roundRect(box.canvasArea());

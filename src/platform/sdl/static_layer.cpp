@@ -11,7 +11,7 @@ StaticLayer::~StaticLayer() {
 }
 
 size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
-                            const std::function<void(size_t)>& compose) {
+                            const std::function<void(size_t first, size_t count)>& compose) {
   const auto& commands = list.commands;
   const bool sized = texture_ && width_ == w && height_ == h;
   const bool holds = sized && !held_.empty() && held_.size() <= commands.size() &&
@@ -32,6 +32,9 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
     held_.clear();
     return 0;
   }
+  // More of the list has come to rest after what the layer holds: only the commands added
+  // are drawn, over it, since composing it all again costs a whole frame.
+  const size_t first = holds ? held_.size() : 0;
   if (!sized) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -45,7 +48,7 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
     held_.clear();
     return 0;
   }
-  compose(still);
+  compose(first, still);
   SDL_SetRenderTarget(r, output);
   held_.assign(commands.begin(), commands.begin() + std::ptrdiff_t(still));
   ++compositions_;

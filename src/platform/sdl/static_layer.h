@@ -35,10 +35,11 @@ class StaticLayer {
   void setPartialOutput(bool partial);
 
   // How many leading commands of `list` the layer stands for in an output of w x h, after
-  // composing it again with `compose(count)` (which draws that many commands into the
-  // renderer's current target) when it must. 0 when the layer is not used this frame.
+  // composing it again with `compose(first, count)` when it must: that draws commands
+  // `first` to `count` into the renderer's current target, over what it holds when `first`
+  // is not 0 (the layer grows), else over a cleared one. 0 when the layer is not used.
   size_t prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
-                 const std::function<void(size_t)>& compose);
+                 const std::function<void(size_t first, size_t count)>& compose);
   // Copies the layer over the whole output.
   void copy(SDL_Renderer* r) const;
   // Copies the layer's `area` (output pixels) to the same place.
