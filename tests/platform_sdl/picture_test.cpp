@@ -219,6 +219,27 @@ TEST_F(PictureTest, SvgIsRasterisedOncePerSize) {
   EXPECT_EQ(renderer().stats().fileLoads, 1);
 }
 
+// A picture made at its resting size but drawn resting a pixel larger (placed a fraction of
+// a pixel elsewhere) is drawn from what was made, stretched by that pixel, and not
+// rasterised again; one drawn resting further off gets a texture of its own size.
+TEST_F(PictureTest, APictureRestingAPixelOffItsSizeIsNotRasterisedAgain) {
+  auto svg = pictureAt(dir_.write("split.svg", kSplitSvg), 16, 16);
+  auto rest = [&](Rect at) {
+    DrawList list;
+    list.commands = {picture(svg, at)};
+    Image shown;
+    for (int frame = 0; frame < 5; ++frame) shown = render(list);
+    return shown;
+  };
+  (void)rest({10, 10, 200, 200});
+  const int before = renderer().stats().svgRasterisations;
+  const Image off = rest({10, 10, 201, 200});
+  EXPECT_EQ(renderer().stats().svgRasterisations, before);
+  EXPECT_NE(off.pixelAt(210, 100).a, 0) << "the copy covers the pixel more";
+  (void)rest({10, 10, 204, 200});
+  EXPECT_EQ(renderer().stats().svgRasterisations, before + 1);
+}
+
 TEST_F(PictureTest, SvgScalesWithTheWindow) {
   auto svg = pictureAt(dir_.write("split.svg", kSplitSvg), 16, 16);
   DrawList list;

@@ -1,6 +1,7 @@
 #include "platform/sdl/picture_textures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/picture_crop.h"
@@ -73,6 +74,15 @@ SurfacePtr surfaceOf(const Image& image) {
 const PictureTexture* PictureTextures::find(int w, int h, bool exact, uint64_t tick) {
   for (auto& s : sized)
     if (s.w == w && s.h == h && s.exact == exact) {
+      s.used = tick;
+      return &s.texture;
+    }
+  return nullptr;
+}
+
+const PictureTexture* PictureTextures::findNearExact(int w, int h, int slack, uint64_t tick) {
+  for (auto& s : sized)
+    if (s.exact && std::abs(s.w - w) <= slack && std::abs(s.h - h) <= slack) {
       s.used = tick;
       return &s.texture;
     }

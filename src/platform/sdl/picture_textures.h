@@ -87,6 +87,9 @@ struct PictureTextures {
 
   // The texture kept for that key, marked as used at `tick`; null when there is none.
   const PictureTexture* find(int w, int h, bool exact, uint64_t tick);
+  // An exact-size texture a pixel or so off w x h, as the same picture resting a fraction
+  // of a pixel elsewhere covers; null when there is none.
+  const PictureTexture* findNearExact(int w, int h, int slack, uint64_t tick);
   // The texture nearest w x h within `factor` of it either way, marked as used: the smallest
   // that covers it, else the largest below it. Null when there is none.
   const PictureTexture* closest(float w, float h, float factor, uint64_t tick);

@@ -340,6 +340,10 @@ struct SdlRenderer::Impl {
       // rasterised again at its exact size a few frames later.
       const bool held = e->holds(w, h, frame);
       const bool firstSight = e->svg && e->sized.empty();
+      // Made ahead a pixel off (placed at rest a fraction of a pixel elsewhere): the copy
+      // stretches by that pixel rather than the picture being rasterised here again.
+      if (!nativeFits && held)
+        if (const PictureTexture* t = e->findNearExact(exactW, exactH, 1, tick)) return *t;
       if (!nativeFits && (held || firstSight)) {
         if (SurfacePtr s = exactSurface(picture, *e, exactW, exactH)) {
           if (PictureTexture t = textureOf(r, *s, true)) return e->keep(exactW, exactH, true, t, tick);
