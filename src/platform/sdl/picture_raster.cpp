@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace platform {
@@ -44,6 +46,12 @@ SurfacePtr rasteriseSvgExact(const std::vector<uint8_t>& bytes, int w, int h) {
   if (!s) return nullptr;
   if (s->w == w && s->h == h) return s;
   return resampled(*s, w, h);
+}
+
+std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 SurfacePtr decodePictureFile(const std::filesystem::path& file) { return asRgba(IMG_Load(file.c_str())); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -25,6 +26,8 @@ SurfacePtr rasteriseSvg(const std::vector<uint8_t>& bytes, int size, bool byWidt
 // `bytes` of an SVG at exactly w x h: rasterised to cover both sides, then resampled along the
 // side that came out longer, so the picture can be copied without scaling.
 SurfacePtr rasteriseSvgExact(const std::vector<uint8_t>& bytes, int w, int h);
+// The bytes of a file; nothing when it cannot be opened.
+std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& file);
 // A PNG or JPEG file as RGBA; null when it cannot be read.
 SurfacePtr decodePictureFile(const std::filesystem::path& file);
 // `source` resampled (bilinear) to w x h, as RGBA; a copy when the size is already that.

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -17,19 +15,14 @@ namespace platform {
 
 namespace {
 
-std::vector<uint8_t> readBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 SurfacePtr run(const RasterJob& job) {
   // Read here rather than on the thread that asked, for pictures met while frames are drawn.
-  std::vector<uint8_t> read;
+  std::optional<std::vector<uint8_t>> read;
   const std::vector<uint8_t>* svg = job.svg;
   if (!svg && job.svgFile) {
-    read = readBytes(job.file);
-    if (read.empty()) return nullptr;
-    svg = &read;
+    read = readFileBytes(job.file);
+    if (!read || read->empty()) return nullptr;
+    svg = &*read;
   }
   switch (job.kind) {
     case RasterJob::Kind::Stepped:

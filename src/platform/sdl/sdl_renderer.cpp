@@ -79,12 +79,6 @@ bool isSvg(const std::filesystem::path& file) {
   return ext == ".svg";
 }
 
-std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 // Clockwise on screen: y points down.
 Vec2 rotateAbout(Vec2 p, Vec2 centre, float degrees) {
   if (degrees == 0) return p;
@@ -98,6 +92,14 @@ SDL_Rect roundRect(Rect r) {
   const int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
   const int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The whole pixels a picture drawn whole over `d` is copied to: its snapped edges unturned,
+// its rounded size when turned about its pivot.
+std::pair<int, int> exactPixels(Rect d, float rotation) {
+  if (rotation != 0) return {int(std::lround(d.w)), int(std::lround(d.h))};
+  const SDL_Rect snapped = roundRect(d);
+  return {snapped.w, snapped.h};
 }
 
 SDL_Texture* textureFromSurface(SDL_Renderer* r, SDL_Surface* surface) {
@@ -264,7 +266,7 @@ struct SdlRenderer::Impl {
   bool readSvg(const Picture& picture, PictureTextures& e) {
     if (!e.svgBytes.empty()) return true;
     ++stats.fileLoads;
-    auto bytes = readFile(picture.source);
+    auto bytes = readFileBytes(picture.source);
     if (!bytes || bytes->empty()) {
       SDL_Log("picture %s: cannot read", picture.source.c_str());
       e.failed = true;
@@ -313,6 +315,18 @@ struct SdlRenderer::Impl {
     src = {part.x, part.y, part.w, part.h};
     dst = {to.x, to.y, to.w, to.h};
     return true;
+  }
+
+  // Where a job for `p` reads from: the SVG's bytes once read (a file not read yet is read by
+  // the worker), the pixels it was made from, or its file.
+  void setJobSource(RasterJob& job, const Picture& p, const PictureTextures& e) const {
+    if (e.svg && !e.svgBytes.empty())
+      job.svg = &e.svgBytes;
+    else if (e.svg)
+      job.svgFile = true;
+    else if (const Image* own = ownPixels(p, e))
+      job.pixels = own;
+    if (!job.pixels) job.file = p.source;
   }
 
   // The SVG raster that serves a drawn size of w x h: along the axis that needs the larger
@@ -461,11 +475,7 @@ struct SdlRenderer::Impl {
       job.kind = kind;
       job.w = w;
       job.h = h;
-      if (e->svg)
-        job.svg = &e->svgBytes;
-      else if (const Image* own = ownPixels(p, *e))
-        job.pixels = own;
-      if (!job.pixels) job.file = p.source;
+      setJobSource(job, p, *e);
       if (u.later) {
         // A panel prepared ahead is one folder, whatever folders its pictures are in.
         const std::string folder = u.soon ? "panel " + std::to_string(reinterpret_cast<uintptr_t>(u.soon.get()))
@@ -499,9 +509,7 @@ struct SdlRenderer::Impl {
         const float k = std::max(0.01f, u.sliceScale * box.scale);
         stepped = {float(p.width) * k, float(p.height) * k};
       } else if (u.fillAmount >= 1) {
-        const SDL_Rect snapped = roundRect(d);
-        const int w = u.rotation == 0 ? snapped.w : int(std::lround(d.w));
-        const int h = u.rotation == 0 ? snapped.h : int(std::lround(d.h));
+        const auto [w, h] = exactPixels(d, u.rotation);
         if (e->svg || w != p.width || h != p.height) {
           want(u, e, RasterJob::Kind::Exact, w, h);
           continue;
@@ -639,6 +647,7 @@ struct SdlRenderer::Impl {
     if (!list.upcoming.empty())
       later.addUpcoming(list, frame, [this](const Picture& p, const DrawCommand& c) { return jobLike(p, c); });
     later.beforeDrawing(list, frame);
+    if (!fadeSources.empty()) dropStaleFadeSources();
     size_t from = 0;
     if (layerUsable) {
       from = layer.prepare(r, list, width, height, [&](size_t first, size_t count) {
@@ -690,10 +699,7 @@ struct SdlRenderer::Impl {
     if (p.composed || !drawn.slice.empty() || drawn.fillAmount < 1) return std::nullopt;
     auto e = entryFor(p);
     if (e->failed) return std::nullopt;
-    const Rect d = box.toOutput(drawn.rect);
-    const SDL_Rect snapped = roundRect(d);
-    const int w = drawn.rotation == 0 ? snapped.w : int(std::lround(d.w));
-    const int h = drawn.rotation == 0 ? snapped.h : int(std::lround(d.h));
+    const auto [w, h] = exactPixels(box.toOutput(drawn.rect), drawn.rotation);
     if (w <= 0 || h <= 0) return std::nullopt;
     RasterJob job;
     if (e->svg || w != p.width || h != p.height) {
@@ -701,14 +707,8 @@ struct SdlRenderer::Impl {
       job.w = w;
       job.h = h;
     }
-    // A file not read yet is read by the worker: a list meeting a sequence reads none of it.
-    if (e->svg && !e->svgBytes.empty())
-      job.svg = &e->svgBytes;
-    else if (e->svg)
-      job.svgFile = true;
-    else if (const Image* own = ownPixels(p, *e))
-      job.pixels = own;
-    if (!job.pixels) job.file = p.source;
+    // A list meeting a sequence reads none of its files: the worker does.
+    setJobSource(job, p, *e);
     return std::pair{std::move(e), std::move(job)};
   }
 
@@ -879,7 +879,6 @@ struct SdlRenderer::Impl {
   }
 
   void drawPicture(const DrawCommand& c) {
-    if (!fadeSources.empty()) dropStaleFadeSources();
     if (!c.picture || c.fillAmount <= 0 || c.color.a <= 0) return;
     const Rect d = box.toOutput(c.rect);
     if (d.w <= 0 || d.h <= 0) return;
@@ -893,8 +892,8 @@ struct SdlRenderer::Impl {
     // and drawn whole it is copied from a texture of exactly that many.
     const SDL_Rect snapped = roundRect(d);
     const bool whole = fill >= 1;
-    const int exactW = !whole ? 0 : c.rotation == 0 ? snapped.w : int(std::lround(d.w));
-    const int exactH = !whole ? 0 : c.rotation == 0 ? snapped.h : int(std::lround(d.h));
+    const auto [wholeW, wholeH] = exactPixels(d, c.rotation);
+    const int exactW = whole ? wholeW : 0, exactH = whole ? wholeH : 0;
     const PictureTexture pt = textureFor(*c.picture, d.w, d.h, exactW, exactH);
     SDL_Texture* t = pt.texture;
     if (!t) return;
