@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/media/resources.h"
@@ -202,6 +204,44 @@ TEST_F(LaterPicturesTest, ASequenceItsSceneMakesLaterIsNotMadeTwice) {
     }
   }
   EXPECT_EQ(renderer().stats().madeLater - before, int(frames_.size() - 1));
+}
+
+// Large pictures of a folder that its worker finished at once are turned into textures one
+// a list, each copy being a good part of a frame on the frame thread: a panel made ahead (a
+// veil, a glow, a wheel) does not hold up a list by bringing all of them together.
+TEST_F(LaterPicturesTest, LargePicturesFinishedTogetherAreTakenOneAList) {
+  constexpr Rect kLarge{0, 0, 640, 400};
+  std::vector<PictureRef> large;
+  for (size_t i = 0; i < 5; ++i)
+    large.push_back(pictureAt(dir_.write("panel/part0" + std::to_string(i) + ".svg", flatSvg(640, 400, kColours[i])), 640, 400));
+  DrawList first;
+  for (size_t i = 0; i < large.size(); ++i) {
+    PictureUse u = useOf(large[i], i > 0);
+    u.rect = kLarge;
+    first.preload.push_back(u);
+  }
+  first.commands.push_back(drawn(large[0]));
+  first.commands.back().rect = kLarge;
+  (void)render(first);
+  const int madeFirst = made();
+  const int before = renderer().stats().madeLater;
+  // Drawing the folder's first picture starts its worker; the later ones come as it finishes.
+  DrawList starts = first;
+  starts.preload.clear();
+  int lastMade = before;
+  for (int list = 0; list < 200 && lastMade - before < int(large.size()) - 1; ++list) {
+    (void)render(starts);
+    const int made = renderer().stats().madeLater;
+    EXPECT_LE(made - lastMade, 1) << "list " << list;
+    lastMade = made;
+    // Time for the worker to finish them all, so that a list could take several.
+    std::this_thread::sleep_for(std::chrono::milliseconds(list == 0 ? 300 : 10));
+  }
+  EXPECT_EQ(lastMade - before, int(large.size()) - 1);
+  DrawList last = starts;
+  last.commands.back().picture = large[4];
+  EXPECT_TRUE(near(render(last).pixelAt(320, 200), kPixels[4], 2));
+  EXPECT_EQ(made(), madeFirst) << "nothing made on the frame thread";
 }
 
 }  // namespace

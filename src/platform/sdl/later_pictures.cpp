@@ -9,10 +9,14 @@ namespace platform {
 
 namespace {
 
-// Finished frames turned into textures per list beyond those it draws: each is a copy of
-// its pixels on the frame thread, so a folder arriving all at once is spread over a few
-// frames rather than held up in one.
-constexpr size_t kTakenPerList = 6;
+// Pixels of finished pictures turned into textures per list beyond those it draws, over all
+// folders: each is a copy of its pixels on the frame thread (about 5 ms for a screen-sized
+// one), so folders arriving all at once (a line win starts a sequence in every winning cell,
+// a panel made ahead brings a veil, a glow and a wheel) are spread over a few frames rather
+// than held up in one. A list takes at least one, however large.
+constexpr long kTakenPixelsPerList = 400'000;
+
+long pixelsOf(const RasterJob& job) { return job.result ? long(job.result->w) * long(job.result->h) : 0; }
 
 bool ready(const PictureTextures& e, const RasterJob& job) {
   if (job.kind == RasterJob::Kind::Native) return bool(e.native);
@@ -156,22 +160,31 @@ void LaterPictures::take(Folder& f, const PictureTextures* need) {
   std::vector<size_t> batch;
   {
     std::unique_lock lock(f.m);
+    // Every size the folder makes of the picture drawn now: the renderer may draw it from any.
+    size_t needed = 0;
     if (need) {
-      size_t job = f.jobs.size();
-      for (size_t i = 0; i < f.jobs.size() && job == f.jobs.size(); ++i)
-        if (!f.taken[i] && f.members[f.jobMember[i]].entry.get() == need) job = i;
-      if (job < f.jobs.size()) {
-        auto done = [&] { return std::find(f.finished.begin(), f.finished.end(), job) != f.finished.end(); };
-        if (!done()) {
-          ++waited_;
-          f.ready.wait(lock, [&] { return done() || !f.working; });
-        }
-        // The one drawn now first, then as many others as a list takes.
-        auto it = std::find(f.finished.begin(), f.finished.end(), job);
-        if (it != f.finished.end()) std::rotate(f.finished.begin(), it, it + 1);
+      std::vector<size_t> jobs;
+      for (size_t i = 0; i < f.jobs.size(); ++i)
+        if (!f.taken[i] && f.members[f.jobMember[i]].entry.get() == need) jobs.push_back(i);
+      auto isDone = [&](size_t job) { return std::find(f.finished.begin(), f.finished.end(), job) != f.finished.end(); };
+      auto allDone = [&] { return std::all_of(jobs.begin(), jobs.end(), isDone); };
+      if (!allDone()) {
+        ++waited_;
+        f.ready.wait(lock, [&] { return allDone() || !f.working; });
       }
+      const auto rest = std::stable_partition(f.finished.begin(), f.finished.end(), [&](size_t job) {
+        return std::find(jobs.begin(), jobs.end(), job) != jobs.end();
+      });
+      needed = size_t(rest - f.finished.begin());
     }
-    const size_t n = std::min(f.finished.size(), kTakenPerList + (need ? 1 : 0));
+    // Those, whatever the list has taken, then others while the list has room.
+    size_t n = 0;
+    for (; n < f.finished.size(); ++n) {
+      const long pixels = pixelsOf(f.jobs[f.finished[n]]);
+      const bool room = takenPixels_ == 0 || takenPixels_ + pixels <= kTakenPixelsPerList;
+      if (n >= needed && !room) break;
+      takenPixels_ += std::max(1L, pixels);
+    }
     batch.assign(f.finished.begin(), f.finished.begin() + ptrdiff_t(n));
     f.finished.erase(f.finished.begin(), f.finished.begin() + ptrdiff_t(n));
   }
@@ -216,10 +229,12 @@ void LaterPictures::drop(Folder& f) {
   f.held = false;
 }
 
-void LaterPictures::beforeDrawing(const DrawList& list, uint64_t frame) {
-  if (folders_.empty()) return;
+void LaterPictures::drawing(const DrawList& list, uint64_t frame) {
   for (const DrawCommand& c : list.commands) {
-    if (c.kind != DrawCommand::Kind::Picture || !c.picture || !c.picture->texture) continue;
+    if (c.kind != DrawCommand::Kind::Picture || !c.picture) continue;
+    // A subtree composed into one picture draws its own pictures whenever it is composed.
+    if (c.picture->composed) drawing(*c.picture->composed, frame);
+    if (!c.picture->texture) continue;
     auto* e = static_cast<PictureTextures*>(c.picture->texture.get());
     if (e->laterBy != this) continue;
     for (size_t i : e->laterFolders) {
@@ -229,6 +244,12 @@ void LaterPictures::beforeDrawing(const DrawList& list, uint64_t frame) {
       take(f, e);
     }
   }
+}
+
+void LaterPictures::beforeDrawing(const DrawList& list, uint64_t frame) {
+  if (folders_.empty()) return;
+  takenPixels_ = 0;
+  drawing(list, frame);
   for (auto& f : folders_) {
     if (f->soon && (*f->soon)()) {
       f->lastDrawn = frame;

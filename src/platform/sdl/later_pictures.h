@@ -96,6 +96,8 @@ class LaterPictures {
 
   // Index of the folder of that name, made when new.
   size_t folderNamed(const std::string& name);
+  // Starts the folders of the pictures `list` draws and takes what they need.
+  void drawing(const DrawList& list, uint64_t frame);
   void start(Folder& f);
   // Makes textures of the finished jobs; with `need`, first waits for that member's job.
   void take(Folder& f, const PictureTextures* need);
@@ -116,6 +118,7 @@ class LaterPictures {
   std::vector<std::unique_ptr<Folder>> folders_;
   int made_ = 0;
   int waited_ = 0;
+  long takenPixels_ = 0;  // of finished pictures turned into textures for the list being drawn
 };
 
 }  // namespace platform
