@@ -30,8 +30,14 @@ constexpr const char* kSvg =
 
 std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
+// The same pixels, whatever order each keeps its channels in: a cache entry is read back as
+// RGBA, while what a job hands over is in the textures' format.
 bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
-  if (a.w != b.w || a.h != b.h || a.format->format != b.format->format) return false;
+  if (a.format->format != b.format->format) {
+    SurfacePtr same(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&b), a.format->format, 0));
+    return same && samePixels(a, *same);
+  }
+  if (a.w != b.w || a.h != b.h) return false;
   for (int y = 0; y < a.h; ++y)
     if (std::memcmp(static_cast<const uint8_t*>(a.pixels) + ptrdiff_t(y) * a.pitch,
                     static_cast<const uint8_t*>(b.pixels) + ptrdiff_t(y) * b.pitch, size_t(a.w) * 4) != 0)

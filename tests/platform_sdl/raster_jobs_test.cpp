@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/media/image.h"
+#include "platform/sdl/picture_textures.h"
 #include "platform/sdl/raster_jobs.h"
 
 namespace {
@@ -57,6 +58,8 @@ TEST(RasterJobs, EachJobIsHandedOverOnceOnTheCallersThread) {
     ASSERT_NE(jobs[i].result, nullptr);
     EXPECT_EQ(jobs[i].result->w, c.w);
     EXPECT_EQ(jobs[i].result->h, c.h);
+    // In the textures' format, so that making the texture on this thread is a plain copy.
+    EXPECT_EQ(jobs[i].result->format->format, platform::kTextureFormat);
     jobs[i].result.reset();
   });
   ASSERT_EQ(handed.size(), jobs.size());

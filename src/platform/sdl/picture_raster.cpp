@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -68,12 +69,15 @@ SurfacePtr resampled(SDL_Surface& source, int w, int h) {
 }
 
 bool surfaceOpaque(const SDL_Surface& s) {
-  if (s.format->format != kFormat) return false;
+  const Uint32 alpha = s.format->Amask;
+  if (s.format->BytesPerPixel != 4 || alpha == 0) return false;
   for (int y = 0; y < s.h; ++y) {
     const auto* row = static_cast<const Uint8*>(s.pixels) + ptrdiff_t(y) * s.pitch;
-    // RGBA32 keeps alpha in the fourth byte on every platform.
-    for (int x = 0; x < s.w; ++x)
-      if (row[x * 4 + 3] != 255) return false;
+    for (int x = 0; x < s.w; ++x) {
+      Uint32 p;
+      std::memcpy(&p, row + ptrdiff_t(x) * 4, 4);
+      if ((p & alpha) != alpha) return false;
+    }
   }
   return true;
 }

@@ -32,7 +32,7 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& f
 SurfacePtr decodePictureFile(const std::filesystem::path& file);
 // `source` resampled (bilinear) to w x h, as RGBA; a copy when the size is already that.
 SurfacePtr resampled(SDL_Surface& source, int w, int h);
-// True when every pixel of the RGBA surface is fully opaque.
+// True when every pixel of the surface (four bytes a pixel, with alpha) is fully opaque.
 bool surfaceOpaque(const SDL_Surface& surface);
 
 }  // namespace platform

@@ -36,6 +36,10 @@ PixelBox boundsOf(const SDL_Surface& s) {
 }  // namespace
 
 PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface, bool crop) {
+  if (surface.format->format != kTextureFormat) {
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&surface), kTextureFormat, 0));
+    return converted ? textureOf(r, *converted, crop) : PictureTexture{};
+  }
   const PixelBox content = crop ? boundsOf(surface) : PixelBox{};
   if (content.w > 0 && content.h > 0) {
     // The shown part, as a surface over the same pixels.
@@ -59,6 +63,11 @@ PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface, bool crop)
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   const bool opaque = surfaceOpaque(surface);
   return {t, surface.w, surface.h, opaque, opaque ? PixelBox{} : holeOf(surface), {}};
+}
+
+SurfacePtr inTextureFormat(SurfacePtr surface) {
+  if (!surface || surface->format->format == kTextureFormat) return surface;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), kTextureFormat, 0));
 }
 
 SurfacePtr surfaceOf(const Image& image) {

@@ -32,9 +32,19 @@ struct PictureTexture {
   int storedHeight() const { return cropped() ? content.h : height; }
 };
 
-// Makes a texture of the surface; null texture on failure. With `crop`, a large surface
-// with wide clear margins keeps only the part that shows.
+// The format picture textures are made in: that of the output (and of the still layer and
+// composed textures). SDL's software renderer copies a texture of its target's own format
+// row by row and blends it on its fast path; any other format it converts pixel by pixel on
+// every copy.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Makes a texture of the surface (converted to kTextureFormat first when it is in another);
+// null texture on failure. With `crop`, a large surface with wide clear margins keeps only
+// the part that shows.
 PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface, bool crop = false);
+// The surface in kTextureFormat, so that making its texture later copies it as it is (done
+// on the thread that made it); null stays null, and null when it cannot be converted.
+SurfacePtr inTextureFormat(SurfacePtr surface);
 // An RGBA surface holding a copy of the image's pixels.
 SurfacePtr surfaceOf(const Image& image);
 

@@ -70,7 +70,7 @@ void runRasterJobs(std::vector<RasterJob>& jobs, const std::function<void(size_t
   std::atomic<size_t> stored{0};
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
-      jobs[i].result = madeOrRead(jobs[i], cache, stored);
+      jobs[i].result = inTextureFormat(madeOrRead(jobs[i], cache, stored));
       {
         std::lock_guard lock(m);
         finished.push_back(i);
