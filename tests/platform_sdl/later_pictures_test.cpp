@@ -244,5 +244,44 @@ TEST_F(LaterPicturesTest, LargePicturesFinishedTogetherAreTakenOneAList) {
   EXPECT_EQ(made(), madeFirst) << "nothing made on the frame thread";
 }
 
+// A panel prepared ahead is made while its scene says it may show soon, not because one of its
+// pictures is drawn elsewhere (a coin flying by that the panel also shows): that would hold
+// the whole panel, and the list would wait for its workers.
+TEST_F(LaterPicturesTest, APanelIsMadeWhenItMayShowNotWhenAPictureOfItsIsDrawn) {
+  constexpr Rect kLarge{0, 0, 640, 400};
+  bool soon = false;
+  auto hint = std::make_shared<ShowsSoon>();
+  hint->test = [&soon] { return soon; };
+  const PictureRef coin = pictureAt(dir_.write("ui/coin.svg", flatSvg(64, 32, "#ffff00")), 64, 32);
+  std::vector<PictureRef> panel{coin};
+  for (size_t i = 0; i < 3; ++i)
+    panel.push_back(pictureAt(dir_.write("ui/part" + std::to_string(i) + ".svg", flatSvg(640, 400, kColours[i])), 640, 400));
+  DrawList first;
+  first.commands.push_back(drawn(still_));
+  for (size_t i = 0; i < panel.size(); ++i) {
+    PictureUse u = useOf(panel[i], true);
+    if (i > 0) u.rect = kLarge;
+    u.soon = hint;
+    first.preload.push_back(u);
+  }
+  (void)render(first);
+  const size_t held = renderer().pictureBytes();
+  const size_t panelBytes = 3 * size_t(640) * 400 * 4;
+  for (int list = 0; list < 3; ++list) EXPECT_TRUE(near(show(coin), kPixels[3], 2));
+  EXPECT_LT(renderer().pictureBytes(), held + panelBytes / 3) << "the coin, not the panel";
+
+  soon = true;
+  const int madeBefore = made();
+  for (int list = 0; list < 10; ++list) showOnlyTheStill(1);
+  for (size_t i = 1; i < panel.size(); ++i) {
+    DrawList shows;
+    shows.commands.push_back(drawn(panel[i]));
+    shows.commands.back().rect = kLarge;
+    EXPECT_TRUE(near(render(shows).pixelAt(320, 200), kPixels[i - 1], 2)) << i;
+  }
+  EXPECT_EQ(made(), madeBefore) << "the panel was made ahead";
+  EXPECT_GE(renderer().pictureBytes(), held + panelBytes);
+}
+
 }  // namespace
 }  // namespace platform

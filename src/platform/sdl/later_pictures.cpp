@@ -239,6 +239,9 @@ void LaterPictures::drawing(const DrawList& list, uint64_t frame) {
     if (e->laterBy != this) continue;
     for (size_t i : e->laterFolders) {
       Folder& f = *folders_[i];
+      // A panel prepared ahead is made while its scene says so, which holds while it shows:
+      // one of its pictures drawn elsewhere (a coin flying by) must not make all of it.
+      if (!f.held && f.soon) continue;
       f.lastDrawn = frame;
       if (!f.held) start(f);
       take(f, e);
@@ -249,19 +252,22 @@ void LaterPictures::drawing(const DrawList& list, uint64_t frame) {
 void LaterPictures::beforeDrawing(const DrawList& list, uint64_t frame) {
   if (folders_.empty()) return;
   takenPixels_ = 0;
-  drawing(list, frame);
-  for (auto& f : folders_) {
+  // Panels that may show soon first: one that opens in this list is then being made before
+  // its pictures are drawn.
+  for (auto& f : folders_)
     if (f->soon && (*f->soon)()) {
       f->lastDrawn = frame;
       if (!f->held) start(*f);
     }
+  drawing(list, frame);
+  for (auto& f : folders_) {
     if (!f->held) continue;
     bool pending = false;
     {
       std::lock_guard lock(f->m);
       pending = !f->finished.empty();
     }
-    if (pending && f->lastDrawn != frame) take(*f, nullptr);
+    if (pending) take(*f, nullptr);
     if (frame - f->lastDrawn > kIdleFrames) drop(*f);
   }
 }

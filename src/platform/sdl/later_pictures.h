@@ -30,7 +30,7 @@ namespace platform {
 // when one of its pictures is drawn, which is well before playback reaches the next frame,
 // and dropped again once none of them has been drawn for a while. A frame drawn before its
 // worker is done is waited for, so it is never drawn from a stand-in nor made on the frame
-// thread. A panel prepared ahead is such a folder of its own, made while its scene says it
+// thread. A panel prepared ahead is such a folder of its own, made only while its scene says it
 // may show soon.
 class LaterPictures {
  public:
