@@ -4,6 +4,7 @@
 #include <string>
 
 #include "features/wheel_controller.h"
+#include "platform/ui/button.h"
 #include "render_support.h"
 #include "rendered_slot_fixture.h"
 #include "slot/pay_table.h"
@@ -18,8 +19,8 @@ using platform::Image;
 class PartialDraw : public testing_support::RenderedSlotFixture {
  protected:
   // Draws the scene as it is now into the output, then checks the output against the same
-  // list drawn whole into a fresh image.
-  void drawAndCompare(const std::string& when) {
+  // list drawn whole into a fresh image, each channel within `tolerance`.
+  void drawAndCompare(const std::string& when, int tolerance = 2) {
     platform::ui::buildDrawList(scene(), list_, services().text);
     app_->present(list_);
     const Image kept = app_->lastFrame();
@@ -28,7 +29,7 @@ class PartialDraw : public testing_support::RenderedSlotFixture {
     int differing = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < kept.height; ++y)
       for (int x = 0; x < kept.width; ++x)
-        if (!platform::near(kept.pixelAt(x, y), whole.pixelAt(x, y), 2) && differing++ == 0) {
+        if (!platform::near(kept.pixelAt(x, y), whole.pixelAt(x, y), tolerance) && differing++ == 0) {
           firstX = x;
           firstY = y;
         }
@@ -107,6 +108,38 @@ TEST_F(PartialDraw, AnIdleMachineRedrawsNothing) {
   EXPECT_EQ(after.partialDraws, before.partialDraws + 10);
   EXPECT_EQ(after.damagedPixels, before.damagedPixels);
   EXPECT_TRUE(app_->renderer().lastDamage().empty());
+}
+
+// The reward wheel turning, again and again, its prize's coins flying under the panel: the
+// panel's pictures that hold still (its veil, glow and title under the wheel) are drawn into
+// one picture once and copied from it into every changed box, and every frame still shows
+// what drawing it whole shows.
+TEST_F(PartialDraw, TheWheelPanelsStillPartsAreComposedOnceAndShowTheSame) {
+  game::SlotMachine::Instance->money = 1e12;
+  auto& w = *game::WheelController::Instance;
+  w.OpenWheel();
+  int spins = 0;
+  for (int f = 0; f < 600; ++f) {
+    const std::string shown = w.animator->currentState();
+    if (shown == "Hidden") {
+      w.OpenWheel();
+    } else if (shown == "Shown" && w.spinBut->interactable()) {
+      w.Wheel();
+      ++spins;
+    }
+    frame();
+    // Drawn as one picture, a still run's pieces round once where drawn one by one each
+    // rounds: a few levels apart at most (over the dark veil, at the title's edges).
+    drawAndCompare("frame " + std::to_string(f), 6);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GE(spins, 2) << "turned again after a prize";
+  const auto& stats = app_->renderer().stats();
+  EXPECT_GT(stats.partialDraws, 450);
+  // Composed once the panel has come to rest; not again at every frame of a turn or every
+  // coin's box.
+  EXPECT_GE(stats.mergedRuns, 1);
+  EXPECT_LE(stats.mergedRuns, 3);
 }
 
 }  // namespace

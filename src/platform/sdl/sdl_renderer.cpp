@@ -25,6 +25,7 @@
 #include "platform/sdl/picture_textures.h"
 #include "platform/sdl/raster_jobs.h"
 #include "platform/sdl/static_layer.h"
+#include "platform/sdl/still_runs.h"
 #include "platform/sdl/turned_image.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/sdl/turn_step.h"
@@ -64,6 +65,11 @@ constexpr int kLargeFaded = 128 * 128;
 constexpr uint64_t kFadeSourceLists = 60;
 // What DerivedTextures keeps for a picture.
 enum DerivedKind : int { kTurnedSprite = 1, kRestingNinePatch = 2 };
+// Still runs of commands held as one picture each (each the output's size), the lists one is
+// kept after it was last drawn, and the fewest output pixels a run must cover to be worth one.
+constexpr size_t kMergedRuns = 2;
+constexpr uint64_t kMergedRunLists = 60;
+constexpr long long kMinMergedPixels = 256 * 256;
 // Passes a partial draw may take; more changed boxes are joined, the closest first.
 constexpr size_t kMaxDamageBoxes = 6;
 // A change covering more of the output than this is drawn whole: the passes would cost more.
@@ -206,6 +212,22 @@ struct SdlRenderer::Impl {
   std::vector<PixelBox> standInBoxes;
   bool recordStandIns = false;
 
+  // Runs of commands that hold still between changing ones, each drawn once into a picture
+  // of the output's size (straight alpha) and copied one blend a box while it holds.
+  struct MergedRun {
+    std::vector<DrawCommand> commands;
+    SDL_Texture* texture;
+    PixelBox bounds;
+    uint64_t used;
+  };
+  StillRuns stillRuns;
+  std::vector<CommandRun> runsNow;  // this list's still runs, for its partial draw
+  std::vector<MergedRun> mergedRuns;
+  const std::vector<CommandRun>* runsDrawn = nullptr;  // set while boxes are drawn
+  size_t nextRun = 0;
+  uint64_t runComposedIn = 0;  // the list a run was last composed in
+  int listWidth = 0, listHeight = 0;
+
   Impl(SDL_Renderer* renderer, FontFiles files)
       : r(renderer),
         fonts(std::make_shared<FontCache>(std::move(files))),
@@ -222,6 +244,7 @@ struct SdlRenderer::Impl {
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
     if (turnTexture) SDL_DestroyTexture(turnTexture);
     if (readTarget) SDL_DestroyTexture(readTarget);
+    for (MergedRun& m : mergedRuns) SDL_DestroyTexture(m.texture);
   }
 
   // ---- pictures ----
@@ -642,6 +665,8 @@ struct SdlRenderer::Impl {
     ++frame;
     standIn = false;
     box = fitCanvas(width, height);
+    listWidth = width;
+    listHeight = height;
     const bool newScene = !list.preload.empty();
     if (newScene) preload(list.preload);
     if (!list.upcoming.empty())
@@ -672,7 +697,11 @@ struct SdlRenderer::Impl {
     if (toOutput) standInBoxes.clear();
     recordStandIns = toOutput;
     if (partial) {
+      runsNow = stillRuns.update(list.commands, [&](const DrawCommand& c) { return reachOf(c); });
+      dropStaleRuns();
+      runsDrawn = &runsNow;
       drawBoxes(list, from, boxes);
+      runsDrawn = nullptr;
     } else {
       if (from > 0) {
         SDL_RenderSetClipRect(r, nullptr);
@@ -744,6 +773,92 @@ struct SdlRenderer::Impl {
     SDL_RenderSetClipRect(r, nullptr);
   }
 
+  // Draws a still run from its picture, composing that first when it has none (one run a
+  // list at most, so pictures held do not all fall due in one frame). False when the run is
+  // to be drawn command by command.
+  bool drawMerged(const DrawList& list, CommandRun run) {
+    const auto first = list.commands.begin() + std::ptrdiff_t(run.first);
+    const auto end = first + std::ptrdiff_t(run.count);
+    MergedRun* m = nullptr;
+    for (MergedRun& held : mergedRuns)
+      if (std::equal(held.commands.begin(), held.commands.end(), first, end)) m = &held;
+    if (!m) {
+      // Where the run shows nothing, or shows over little, there is nothing to save.
+      if (isEmpty(intersect(run.bounds, clipBox()))) return true;
+      if (areaOf(run.bounds) < kMinMergedPixels || runComposedIn == frame) return false;
+      m = composeRun(list, run);
+      if (!m) return false;
+    }
+    m->used = frame;
+    const PixelBox part = intersect(m->bounds, clipBox());
+    if (isEmpty(part)) return true;
+    const SDL_Rect at{part.x, part.y, part.w, part.h};
+    SDL_RenderCopy(r, m->texture, &at, &at);
+    return true;
+  }
+
+  // The run drawn over a clear picture of the output's size; null when it cannot be made, or
+  // drew a picture with a stand-in (the run is then drawn as it is until that is made).
+  MergedRun* composeRun(const DrawList& list, CommandRun run) {
+    runComposedIn = frame;
+    // Those used in this list or the last stay: a frame drawing more runs than are held
+    // draws the others command by command rather than composing every frame.
+    if (mergedRuns.size() >= kMergedRuns) {
+      auto oldest = std::min_element(mergedRuns.begin(), mergedRuns.end(),
+                                     [](const MergedRun& a, const MergedRun& b) { return a.used < b.used; });
+      if (oldest->used + 1 >= frame) return nullptr;
+      SDL_DestroyTexture(oldest->texture);
+      mergedRuns.erase(oldest);
+    }
+    const int w = listWidth, h = listHeight;
+    SDL_Texture* target = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* output = SDL_GetRenderTarget(r);
+    const std::vector<SDL_Rect> shownClips = clips;
+    const bool before = standIn;
+    standIn = false;
+    Image image;
+    PixelBox bounds{};
+    if (SDL_SetRenderTarget(r, target) == 0) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      clips.assign(1, roundRect(box.canvasArea()));
+      applyClip();
+      bounds = intersect(run.bounds, clipBox());
+      drawRange(list, run.first, run.first + run.count);
+      image = makeImage(w, h);
+      if (SDL_RenderReadPixels(r, nullptr, kTextureFormat, image.rgba.data(), w * 4) != 0) image = {};
+    }
+    const bool stoodIn = standIn;
+    standIn = before || stoodIn;
+    SDL_SetRenderTarget(r, output);
+    SDL_DestroyTexture(target);
+    clips = shownClips;
+    SDL_RenderSetClipRect(r, nullptr);
+    applyClip();
+    if (image.empty() || stoodIn || isEmpty(bounds)) return nullptr;
+    // Drawn over clear black, the pixels come back premultiplied; the copy blends straight ones.
+    unpremultiply(image);
+    SDL_Texture* t = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, image.rgba.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++stats.mergedRuns;
+    const auto first = list.commands.begin() + std::ptrdiff_t(run.first);
+    mergedRuns.push_back({std::vector<DrawCommand>(first, first + std::ptrdiff_t(run.count)), t, bounds, frame});
+    return &mergedRuns.back();
+  }
+
+  // Runs not drawn for a while are let go: their panel has closed.
+  void dropStaleRuns() {
+    std::erase_if(mergedRuns, [&](MergedRun& m) {
+      if (m.used + kMergedRunLists >= frame) return false;
+      SDL_DestroyTexture(m.texture);
+      return true;
+    });
+  }
+
   // Output pixels a command may change, before its clip: linear filtering and whole-pixel
   // snapping reach a pixel or so past its rect, text may spill from its rect.
   PixelBox reachOf(const DrawCommand& c) {
@@ -794,7 +909,22 @@ struct SdlRenderer::Impl {
   }
 
   void drawRange(const DrawList& list, size_t begin, size_t end) {
+    const std::vector<CommandRun>* runs = runsDrawn;
+    nextRun = 0;
     for (size_t i = begin; i < end; ++i) {
+      if (runs) {
+        while (nextRun < runs->size() && (*runs)[nextRun].first < i) ++nextRun;
+        if (nextRun < runs->size() && (*runs)[nextRun].first == i && i + (*runs)[nextRun].count <= end) {
+          const CommandRun run = (*runs)[nextRun];
+          runsDrawn = nullptr;  // a run is composed from its commands as they are
+          const bool drawn = drawMerged(list, run);
+          runsDrawn = runs;
+          if (drawn) {
+            i += run.count - 1;
+            continue;
+          }
+        }
+      }
       const DrawCommand& c = list.commands[i];
       switch (c.kind) {
         case DrawCommand::Kind::PushClip:

@@ -78,6 +78,7 @@ class SdlRenderer {
     int madeLater = 0;          // pictures made on workers while lists draw (later frames, sequences)
     int fadedOnCpu = 0;         // large pictures drawn faded (and scaled) on the CPU
     int pixelReadBacks = 0;     // textures whose pixels were read back to draw them on the CPU
+    int mergedRuns = 0;         // runs of still commands drawn into a picture of their own
   };
   const Stats& stats() const;
   // Bytes the renderer holds for pictures now (textures, kept pixels and SVG sources).
