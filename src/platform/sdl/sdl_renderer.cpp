@@ -684,9 +684,9 @@ struct SdlRenderer::Impl {
     const PixelBox whole{canvas.x, canvas.y, canvas.w, canvas.h};
     std::vector<PixelBox> boxes;
     bool partial = toOutput && outputKept && outputKnown && !newScene && width == shownWidth && height == shownHeight;
+    long long changed = 0;
     if (partial) {
       boxes = changedBoxes(list, whole);
-      long long changed = 0;
       for (PixelBox b : boxes) changed += areaOf(b);
       partial = double(changed) <= kMaxDamageShare * double(areaOf(whole));
       if (partial) {
@@ -697,7 +697,11 @@ struct SdlRenderer::Impl {
     if (toOutput) standInBoxes.clear();
     recordStandIns = toOutput;
     if (partial) {
-      runsNow = stillRuns.update(list.commands, [&](const DrawCommand& c) { return reachOf(c); });
+      // Little changed (a light blinking, a label counting): nothing a run could spare.
+      if (changed >= kMinMergedPixels)
+        runsNow = stillRuns.update(list.commands, [&](const DrawCommand& c) { return reachOf(c); });
+      else
+        runsNow.clear();
       dropStaleRuns();
       runsDrawn = &runsNow;
       drawBoxes(list, from, boxes);
