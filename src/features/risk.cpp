@@ -31,6 +31,9 @@ const char* SlotMachine::RiskRefusal() const {
   if (totalFreeSpins > 0) return "free spins remain";
   if (bigWinHandle_.running() || bigWinTween_.isActive() || shown(bigWinAnim ? &bigWinAnim->node() : nullptr))
     return "the big win is being shown";
+  // The jackpot's title celebrates like the big win's; while it plays the table is not
+  // offered, nor held ready, beside its forty frames.
+  if (fxImage && fxImage->activeInHierarchy()) return "the jackpot is being shown";
   // The booster's badge (its panel's child 0, as the Other step places it) is on show.
   for (const SettingBonus& b : payTable->settingBonus)
     if (b.tyleStyle == TyleStyle::Other && b.bonusObj && shown(b.bonusObj->child(0)))

@@ -86,6 +86,9 @@ struct Guess {
   const char* type;
 };
 
+// Lists drawn without a title's frame before they are given back, and a few more.
+constexpr int kTitleLists = 40;
+
 }  // namespace
 
 void buildRiskPanel(Node& canvas, SlotMachine& m, PayTable& table, const MachineData& data) {
@@ -95,8 +98,15 @@ void buildRiskPanel(Node& canvas, SlotMachine& m, PayTable& table, const Machine
   panel.add<platform::Animator>(panelAnimation(false), &services.triggers);
   // Its felt, rim and cards are large: held while there is a win to gamble and the table can
   // be opened (between spins), or while it is open; not through a big win, a bonus, free
-  // spins or a machine that has not won.
-  panel.add<ui::PreparedAhead>().whenSoon([&m] { return m.inRisk || (m.lastWin > 0 && !m.RiskRefusal()); });
+  // spins or a machine that has not won. A title that has just played (the big win's, the
+  // jackpot's) is held for a few lists after its last frame, so the table waits that long
+  // rather than being made beside it; it is asked once for each list drawn.
+  auto openable = std::make_shared<int>(0);
+  panel.add<ui::PreparedAhead>().whenSoon([&m, openable] {
+    if (m.inRisk) return true;
+    *openable = m.lastWin > 0 && !m.RiskRefusal() ? *openable + 1 : 0;
+    return *openable > kTitleLists;
+  });
 
   // The veil keeps the reels out of sight and takes the clicks meant for the machine.
   makeVeil(panel);

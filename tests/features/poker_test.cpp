@@ -391,6 +391,7 @@ TEST_F(CardTable, TheRiskButtonIsRefusedWhileAnythingElseHoldsTheMachine) {
          evaluate(noWin());
        },
        8.0},
+      {"the jackpot is being shown", [&] { m->FiveWildsStep(); }, 4.5},
       {"the offer waits for an answer", [&] { m->SpecialOffer(); }, 0},
       {"the table is open", [&] { m->OpenRisk(); }, 0},
   };

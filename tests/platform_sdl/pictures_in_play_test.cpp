@@ -87,30 +87,38 @@ TEST_F(PicturesInPlay, EachPhaseHoldsItsPicturesWithinItsBound) {
   game::WheelController* wheel = game::WheelController::Instance;
   ASSERT_NE(wheel, nullptr);
   const Phase phases[] = {
-      {"an idle machine", 2, [](int) {}, 37},
+      {"an idle machine", 2, [](int) {}, 33},
       {"spins", 8,
        [this](int f) {
          if (f % 150 != 0) return;
          m->isInput = true;
          m->Spin();
        },
-       40},
+       37},
       {"the big-win panel", 9, [this](int f) {
          if (f == 0) bigWin();
        },
-       66},
-      // The jackpot's title (forty frames of 720 x 240) and its burst over a line win: the
-      // most any phase holds today.
-      {"five wilds", 8, [this](int f) {
-         if (f == 0) m->FiveWildsStep();
+       48},
+      // The jackpot's title (forty frames of 720 x 240) and its burst as a spin lands, over
+      // the last phase's win: the most any phase holds today. The card table waits until the
+      // title has gone, and coins flying by do not make it.
+      {"five wilds", 10,
+       [this, landed = std::make_shared<bool>(false)](int f) {
+         if (f == 0) {
+           m->isInput = true;
+           m->Spin();
+         } else if (!*landed && !m->spinInFlight) {
+           *landed = true;
+           m->FiveWildsStep();
+         }
        },
-       80},
+       68},
       {"the reward wheel", 8,
        [wheel](int f) {
          if (f == 0) wheel->OpenWheel();
          if (f == 120) wheel->Wheel();
        },
-       58},
+       56},
   };
   for (const Phase& p : phases) {
     SCOPED_TRACE(p.what);
