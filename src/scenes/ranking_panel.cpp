@@ -17,6 +17,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/place.h"
+#include "platform/ui/prepared_ahead.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/ui_image.h"
@@ -293,6 +294,9 @@ void buildRankingPanel(Node& canvas, SlotMachine& m, const MachineData& /*data*/
   // ---- the name editor, over the board ----
   Node& editorBody = dialog(b, "NameEditPanel", "YOUR NAME", {560, 300});
   Node& editor = *editorBody.parent();
+  // Its shade covers the whole board: made only while the board is up, where the pencil
+  // that opens it is.
+  editor.add<ui::PreparedAhead>().whenSoon([&m] { return m.rankOpen; });
   ui::TextInput& name = textField(editorBody, "NameInput", {0, 16}, {460, 64});
   name.characterLimit = 16;
   name.placeholder = "up to 16 letters";
