@@ -16,7 +16,7 @@ namespace {
 // than held up in one. A list takes at least one, however large.
 constexpr long kTakenPixelsPerList = 400'000;
 
-long pixelsOf(const RasterJob& job) { return job.result ? long(job.result->w) * long(job.result->h) : 0; }
+long pixelCount(const RasterJob& job) { return job.result ? long(job.result->w) * long(job.result->h) : 0; }
 
 bool ready(const PictureTextures& e, const RasterJob& job) {
   if (job.kind == RasterJob::Kind::Native) return bool(e.native);
@@ -180,7 +180,7 @@ void LaterPictures::take(Folder& f, const PictureTextures* need) {
     // Those, whatever the list has taken, then others while the list has room.
     size_t n = 0;
     for (; n < f.finished.size(); ++n) {
-      const long pixels = pixelsOf(f.jobs[f.finished[n]]);
+      const long pixels = pixelCount(f.jobs[f.finished[n]]);
       const bool room = takenPixels_ == 0 || takenPixels_ + pixels <= kTakenPixelsPerList;
       if (n >= needed && !room) break;
       takenPixels_ += std::max(1L, pixels);

@@ -29,6 +29,11 @@ PixelBox holeOf(const SDL_Surface& s) {
   return findInAlpha(s, [](int w, int h, auto alpha) { return transparentHole(w, h, alpha); });
 }
 
+// A copy of the surface in kTextureFormat; null when it cannot be made.
+SurfacePtr converted(const SDL_Surface& s) {
+  return SurfacePtr(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&s), kTextureFormat, 0));
+}
+
 PixelBox boundsOf(const SDL_Surface& s) {
   return findInAlpha(s, [](int w, int h, auto alpha) { return shownBounds(w, h, alpha); });
 }
@@ -37,8 +42,8 @@ PixelBox boundsOf(const SDL_Surface& s) {
 
 PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface, bool crop) {
   if (surface.format->format != kTextureFormat) {
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&surface), kTextureFormat, 0));
-    return converted ? textureOf(r, *converted, crop) : PictureTexture{};
+    const SurfacePtr copy = converted(surface);
+    return copy ? textureOf(r, *copy, crop) : PictureTexture{};
   }
   const PixelBox content = crop ? boundsOf(surface) : PixelBox{};
   if (content.w > 0 && content.h > 0) {
@@ -67,7 +72,7 @@ PictureTexture textureOf(SDL_Renderer* r, const SDL_Surface& surface, bool crop)
 
 SurfacePtr inTextureFormat(SurfacePtr surface) {
   if (!surface || surface->format->format == kTextureFormat) return surface;
-  return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), kTextureFormat, 0));
+  return converted(*surface);
 }
 
 SurfacePtr surfaceOf(const Image& image) {

@@ -426,7 +426,7 @@ struct SdlRenderer::Impl {
         return *t;
       }
     }
-    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return {};
     SDL_Texture* output = SDL_GetRenderTarget(r);
     const Letterbox shown = box;
@@ -1402,7 +1402,7 @@ struct SdlRenderer::Impl {
   // picture laid side by side keep their own alpha); empty when the renderer cannot.
   template <class Draw>
   PictureTexture composeParts(int w, int h, SDL_Texture* source, Draw draw) {
-    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return {};
     SDL_Texture* output = SDL_GetRenderTarget(r);
     bool drawn = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/picture_textures.h"
 #include "platform/sdl/shared_lead.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ size_t StaticLayer::prepare(SDL_Renderer* r, const DrawList& list, int w, int h,
   const size_t first = holds ? held_.size() : 0;
   if (!sized) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    texture_ = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     width_ = w;
     height_ = h;
     if (!texture_) return 0;
